@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+class TextStorage;
+
+/// A text value: 0 to 32767 bytes of any value, positions from 1, with value semantics. Its bytes
+/// are charged to the run's TextStorage while it lives; the empty value costs nothing.
+class Text {
+ public:
+  Text() = default;
+  /// A copy is charged again (error 14 when the storage is full); the source keeps its own bytes.
+  Text(const Text& other);
+  Text& operator=(const Text& other);
+  /// A fresh value is taken over without copying.
+  Text(Text&& other) noexcept;
+  Text& operator=(Text&& other) noexcept;
+  ~Text();
+
+  std::string_view bytes() const { return bytes_; }
+  operator std::string_view() const { return bytes_; }
+
+ private:
+  friend class TextStorage;
+  void release() noexcept;
+
+  TextStorage* storage_ = nullptr;
+  std::string bytes_;
+};
+
+inline constexpr int16_t kMaxTextLength = 32767;
+
+}  // namespace services

@@ -1,0 +1,43 @@
+#include "services/text/text_storage.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace services {
+
+void TextStorage::charge(std::size_t count) {
+  if (count > capacity_ - in_use_) {
+    errors_.raise_error(kOutOfStringSpace);
+  }
+  in_use_ += count;
+}
+
+Text TextStorage::make(std::string_view bytes) {
+  Text value;
+  if (bytes.empty()) {
+    return value;
+  }
+  charge(bytes.size());
+  value.storage_ = this;
+  value.bytes_.assign(bytes);
+  return value;
+}
+
+Text TextStorage::append(Text&& value, std::string_view more) {
+  if (value.storage_ == nullptr) {
+    return make(more);
+  }
+  const std::less<const char*> before;
+  const char* own = value.bytes_.data();
+  if (!before(more.data(), own) && before(more.data(), own + value.bytes_.size())) {
+    const std::string copy(more);  // `more` lies in the buffer that is about to grow
+    return append(std::move(value), copy);
+  }
+  charge(more.size());
+  Text result = std::move(value);
+  result.bytes_.append(more);
+  return result;
+}
+
+}  // namespace services

@@ -1,0 +1,39 @@
+#include "tests/support/fake_display.h"
+
+#include <cstdio>
+
+namespace fakes {
+
+void FakeDisplay::show(const host::ScreenFrame& frame) {
+  ++frames_shown_;
+  beeps_ += frame.beeps;
+  typing_seen_ = typing_seen_ || frame.typing;
+  cells_ = frame.cells;
+  cursor_ = frame.cursor;
+}
+
+std::string FakeDisplay::row_text(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    text.push_back(static_cast<char>(cells_[row - 1][column].character));
+  }
+  return text;
+}
+
+std::string dump_screen(const host::ScreenCells& cells, int columns, host::ScreenPosition cursor) {
+  std::string dump = "cursor at row " + std::to_string(cursor.row) + ", column " +
+                     std::to_string(cursor.column) + "\n";
+  for (int row = 0; row < host::kScreenRows; ++row) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d |", row + 1);
+    dump += number;
+    for (int column = 0; column < columns; ++column) {
+      const unsigned char c = cells[row][column].character;
+      dump.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+    }
+    dump += "|\n";
+  }
+  return dump;
+}
+
+}  // namespace fakes

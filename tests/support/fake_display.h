@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/interfaces/display.h"
+
+namespace fakes {
+
+/// A display that records what it was shown.
+class FakeDisplay : public host::Display {
+ public:
+  explicit FakeDisplay(int columns = host::kWideScreenColumns, host::ScreenPosition start = {})
+      : columns_(columns), start_(start) {}
+
+  int columns() const override { return columns_; }
+  host::ScreenPosition cursor_at_start() const override { return start_; }
+  bool plain_colour_adapter() const override { return plain_colour_adapter_; }
+  void show(const host::ScreenFrame& frame) override;
+  void hand_back() override { handed_back_ = true; }
+
+  void set_plain_colour_adapter(bool plain) { plain_colour_adapter_ = plain; }
+  int frames_shown() const { return frames_shown_; }
+  int beeps() const { return beeps_; }
+  bool handed_back() const { return handed_back_; }
+  bool typing_seen() const { return typing_seen_; }
+  const host::ScreenCells& cells() const { return cells_; }
+  host::ScreenPosition cursor() const { return cursor_; }
+  /// The characters of row `row` (from 1), as many as the screen is wide.
+  std::string row_text(int row) const;
+
+ private:
+  int columns_;
+  host::ScreenPosition start_;
+  bool plain_colour_adapter_ = false;
+  int frames_shown_ = 0;
+  int beeps_ = 0;
+  bool handed_back_ = false;
+  bool typing_seen_ = false;
+  host::ScreenCells cells_{};
+  host::ScreenPosition cursor_{};
+};
+
+/// The 25 rows as text, one line each, numbered, with the cursor marked: for failure messages.
+std::string dump_screen(const host::ScreenCells& cells, int columns, host::ScreenPosition cursor);
+
+}  // namespace fakes

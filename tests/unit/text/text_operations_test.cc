@@ -1,0 +1,124 @@
+#include "services/text/text_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/error/error_channel.h"
+
+namespace services {
+namespace {
+
+class TextOperations : public ::testing::Test {
+ protected:
+  int raised_code(auto&& operation) {
+    try {
+      operation();
+    } catch (const RaisedError& raised) {
+      return raised.code;
+    }
+    return 0;
+  }
+
+  ErrorChannel errors;
+  TextStorage storage{errors};
+};
+
+struct SubstringCase {
+  std::string text;
+  int16_t start;
+  int16_t count;
+  std::string expected;
+};
+
+class Substring : public TextOperations, public ::testing::WithParamInterface<SubstringCase> {};
+
+TEST_P(Substring, TakesAtMostCountBytesFromStart) {
+  const SubstringCase& c = GetParam();
+  EXPECT_EQ(substring(storage, c.text, c.start, c.count).bytes(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Substring,
+                         ::testing::Values(SubstringCase{"abcdef", 2, 3, "bcd"},
+                                           SubstringCase{"abcdef", 1, 1, "a"},
+                                           SubstringCase{"abcdef", 6, 5, "f"},
+                                           SubstringCase{"abcdef", 7, 1, ""},
+                                           SubstringCase{"abcdef", 32767, 1, ""},
+                                           SubstringCase{"abcdef", 3, 0, ""},
+                                           SubstringCase{"ab", 1, 3, "ab"},
+                                           SubstringCase{"", 1, 0, ""},
+                                           SubstringCase{"", 1, 5, ""}));
+
+TEST_F(TextOperations, SubstringRefusesStartBelowOneAndNegativeCount) {
+  EXPECT_EQ(raised_code([&] { substring(storage, "abc", 0, 1); }), 5);
+  EXPECT_EQ(raised_code([&] { substring(storage, "abc", -3, 1); }), 5);
+  EXPECT_EQ(raised_code([&] { substring(storage, "abc", 1, -1); }), 5);
+  EXPECT_EQ(raised_code([&] { substring(storage, "", 1, -1); }), 5);
+}
+
+TEST_F(TextOperations, LengthCountsEveryByte) {
+  EXPECT_EQ(text_length("    "), 4);
+  EXPECT_EQ(text_length(""), 0);
+  EXPECT_EQ(text_length(std::string(32767, 'x')), 32767);
+}
+
+TEST_F(TextOperations, ConcatenateUpTo32767Bytes) {
+  const std::string half(16384, 'a');
+  const std::string rest(16383, 'b');
+  EXPECT_EQ(text_length(concatenate(storage, half, rest)), 32767);
+  EXPECT_EQ(raised_code([&] { concatenate(storage, half, half); }), 15);
+}
+
+TEST_F(TextOperations, ConcatenateInPlaceKeepsTheVariableOnFailure) {
+  Text field = storage.make(std::string(32767, 'x'));
+  EXPECT_EQ(raised_code([&] { field = concatenate(storage, std::move(field), "y"); }), 15);
+  EXPECT_EQ(text_length(field), 32767);
+
+  TextStorage small{errors, 4};
+  Text grown = small.make("abc");
+  EXPECT_EQ(raised_code([&] { grown = concatenate(small, std::move(grown), "de"); }), 14);
+  EXPECT_EQ(grown.bytes(), "abc");
+  grown = concatenate(small, std::move(grown), "d");
+  EXPECT_EQ(grown.bytes(), "abcd");
+}
+
+TEST_F(TextOperations, ConcatenateWithItself) {
+  Text word = storage.make("ab");
+  word = concatenate(storage, std::move(word), word.bytes());
+  EXPECT_EQ(word.bytes(), "abab");
+  EXPECT_EQ(storage.bytes_in_use(), 4u);
+}
+
+struct CompareCase {
+  std::string first;
+  std::string second;
+  std::strong_ordering expected;
+};
+
+class CompareText : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareText, ByUnsignedBytesThenLength) {
+  const CompareCase& c = GetParam();
+  EXPECT_EQ(compare_text(c.first, c.second), c.expected);
+  EXPECT_EQ(compare_text(c.second, c.first), 0 <=> (c.expected <=> 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareText,
+    ::testing::Values(CompareCase{"", "", std::strong_ordering::equal},
+                      CompareCase{"", "a", std::strong_ordering::less},
+                      CompareCase{"END", "END", std::strong_ordering::equal},
+                      CompareCase{"EN", "END", std::strong_ordering::less},
+                      CompareCase{"end", "END", std::strong_ordering::greater},
+                      CompareCase{"z", "\xA0", std::strong_ordering::less},  // Cyrillic a
+                      CompareCase{std::string("\0", 1), " ", std::strong_ordering::less}));
+
+TEST(CompareNumbers, IsExact) {
+  EXPECT_EQ(compare_numbers(3.0f, 3.0f), std::partial_ordering::equivalent);
+  EXPECT_EQ(compare_numbers(256.0f, 255.0f), std::partial_ordering::greater);
+  EXPECT_EQ(compare_numbers(-2.0f, -1.0f), std::partial_ordering::less);
+  EXPECT_EQ(compare_numbers(1.0f, 1.0f + 1e-7f), std::partial_ordering::less);
+}
+
+}  // namespace
+}  // namespace services
