@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every sequence the terminal is sent, and the replies it is asked for. Nothing else in the
+// program writes an escape or any other control byte to the terminal.
+namespace host::escape {
+
+/// Asks where the cursor stands; the reply is ESC [ row ; column R.
+inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
+/// Asks what the terminal is; its reply ESC [ ? ... c comes after the cursor report.
+inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
+/// The normal attribute: light grey on black, set before any cell is drawn.
+inline constexpr std::string_view kLightGreyOnBlack = "\x1b[0;37;40m";
+/// The terminal's own colours, at every ending.
+inline constexpr std::string_view kResetColours = "\x1b[0m";
+/// Cursor visible, while the operator types and at every ending.
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+/// The speaker's beep.
+inline constexpr char kBell = '\a';
+
+/// Absolute cursor move, ESC [ row ; column H, both counted from 1.
+void append_cursor_move(std::string& out, int row, int column);
+
+}  // namespace host::escape

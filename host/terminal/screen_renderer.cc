@@ -1,0 +1,72 @@
+#include "host/terminal/screen_renderer.h"
+
+#include <algorithm>
+
+#include "host/terminal/cp866_glyphs.h"
+#include "host/terminal/escape_sequences.h"
+
+namespace host {
+
+std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) {
+  const bool everything = !drawn_anything_ || size != size_ || frame.columns != columns_;
+  std::string out;
+  if (everything) {
+    out += escape::kLightGreyOnBlack;
+    cursor_shown_ = false;
+  }
+  draw_cells(out, frame, size, everything);
+
+  const int cursor_row = std::clamp<int>(frame.cursor.row, 1, std::min(kScreenRows, size.rows));
+  const int cursor_column =
+      std::clamp<int>(frame.cursor.column, 1, std::min(frame.columns, size.columns));
+  escape::append_cursor_move(out, cursor_row, cursor_column);
+  if (frame.typing && !cursor_shown_) {
+    out += escape::kShowCursor;
+    cursor_shown_ = true;
+  }
+  out.append(static_cast<std::size_t>(std::max(frame.beeps, 0)), escape::kBell);
+
+  if (&frame.cells != &drawn_) {
+    drawn_ = frame.cells;
+  }
+  drawn_anything_ = true;
+  size_ = size;
+  columns_ = frame.columns;
+  cursor_ = frame.cursor;
+  typing_ = frame.typing;
+  return out;
+}
+
+std::string ScreenRenderer::redraw(TerminalSize size) {
+  if (!drawn_anything_) {
+    return {};
+  }
+  forget();
+  return render(ScreenFrame{columns_, drawn_, cursor_, typing_, 0}, size);
+}
+
+void ScreenRenderer::draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
+                                bool everything) const {
+  const int rows = std::min(kScreenRows, size.rows);
+  const int columns = std::min(frame.columns, size.columns);
+  for (int row = 0; row < rows; ++row) {
+    const auto& cells = frame.cells[row];
+    const auto needs_drawing = [&](int column) {
+      return everything || cells[column] != drawn_[row][column];
+    };
+    int column = 0;
+    while (column < columns) {
+      if (!needs_drawing(column)) {
+        ++column;
+        continue;
+      }
+      // Each run starts with an absolute move, also after a run that ended in the last column.
+      escape::append_cursor_move(out, row + 1, column + 1);
+      for (; column < columns && needs_drawing(column); ++column) {
+        append_utf8(out, glyph_of(cells[column].character));
+      }
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "host/interfaces/display.h"
+
+namespace host {
+
+/// The terminal's own size in rows and columns.
+struct TerminalSize {
+  int rows;
+  int columns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+/// Turns screen frames into the bytes that bring the terminal up to date: the cells changed
+/// since the last frame, then the cursor. Moves are absolute only and nothing is written at or
+/// past the terminal's own size, so the terminal never wraps or scrolls by itself; every text
+/// byte goes out as the UTF-8 of its glyph, so no control byte reaches the terminal but the
+/// escape sequences and the bell.
+class ScreenRenderer {
+ public:
+  /// The bytes for `frame`: everything on the first frame, after `forget`, or when the size or
+  /// the width changed.
+  std::string render(const ScreenFrame& frame, TerminalSize size);
+  /// The last frame again, whole: the terminal was given away (a stop) and shows something else.
+  std::string redraw(TerminalSize size);
+  /// The terminal's content is unknown: the next frame draws everything.
+  void forget() { drawn_anything_ = false; }
+
+ private:
+  void draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
+                  bool everything) const;
+
+  bool drawn_anything_ = false;
+  bool cursor_shown_ = false;
+  TerminalSize size_{};
+  int columns_ = 0;
+  ScreenCells drawn_{};
+  ScreenPosition cursor_{};
+  bool typing_ = false;
+};
+
+}  // namespace host

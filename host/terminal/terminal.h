@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/interfaces/display.h"
+#include "host/interfaces/keyboard.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/screen_renderer.h"
+
+namespace host {
+
+/// The Linux terminal standing in for the PC text display, keyboard and speaker: /dev/tty in raw
+/// mode from `open_terminal` to `hand_back` (or destruction), whatever standard input and
+/// output are. Writes to a terminal that hung up are dropped: the display reports no errors.
+class Terminal : public Display, public Keyboard {
+ public:
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  /// Hands the terminal back if that has not been done.
+  ~Terminal() override;
+
+  /// 80 when the terminal had at least 80 columns at start, else 40.
+  int columns() const override { return columns_; }
+  /// The terminal's cursor at start, within 25 rows and the width; row 1, column 1 unanswered.
+  ScreenPosition cursor_at_start() const override { return cursor_at_start_; }
+  /// A terminal has no retrace to wait for.
+  bool plain_colour_adapter() const override { return false; }
+  /// One write with the changed cells, the cursor, and a bell per beep. The first frame, and
+  /// the first after a stop, draws everything.
+  void show(const ScreenFrame& frame) override;
+  /// The saved mode back, colours reset, cursor shown where the last frame put it.
+  void hand_back() override;
+
+  /// Keys typed before the start-up replies first. Reads one byte at a time, so the keys not
+  /// used stay queued for the shell. Nothing once the terminal has hung up.
+  std::optional<Key> wait_for_key() override;
+
+ private:
+  friend std::unique_ptr<Terminal> open_terminal(std::string& failure);
+  Terminal(int fd, int columns, ScreenPosition cursor_at_start, const std::string& type_ahead,
+           bool gone);
+
+  /// One byte into the decoder, or the silence after a sequence began; false when gone.
+  bool read_key_byte();
+  void write_all(const std::string& bytes) const;
+
+  int fd_;
+  int columns_;
+  ScreenPosition cursor_at_start_;
+  KeyDecoder decoder_;
+  ScreenRenderer renderer_;
+  bool gone_;
+  bool handed_back_ = false;
+};
+
+/// Opens /dev/tty, enters raw mode and asks the terminal where its cursor is, waiting about a
+/// second at most for the answer. Nothing is drawn. With no terminal, nothing, and `failure`
+/// holds one English line for standard error. One terminal per process.
+std::unique_ptr<Terminal> open_terminal(std::string& failure);
+
+}  // namespace host
