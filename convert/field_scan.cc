@@ -1,0 +1,52 @@
+#include "convert/field_scan.h"
+
+#include <compare>
+#include <utility>
+
+#include "services/text/text_operations.h"
+
+namespace convert {
+namespace {
+
+using services::compare_numbers;
+using services::compare_text;
+using services::concatenate;
+using services::substring;
+
+constexpr std::string_view kBlank = " ";
+constexpr std::string_view kPoint = ".";
+constexpr int16_t kCharactersTakenByShift = 3;
+
+}  // namespace
+
+ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
+                   std::string_view line, const ScanParameters& scan, services::Text& field_text,
+                   services::Text& current_char) {
+  // The set-up cannot fail, so only the steps and the tests need their lines.
+  const float last_position = scan.last_position;
+  float position = scan.start;
+  errors.set_current_line(scan.advance_line);
+  while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
+    errors.set_current_line(scan.setup_line);
+    current_char = substring(texts, line, errors.to_character_position(position), 1);
+    if (scan.blank_ends_field && compare_text(current_char, kBlank) == 0) {
+      return {ScanOutcome::stopped_at_blank, position};
+    }
+    if (scan.points_shifted && compare_text(current_char, kPoint) == 0) {
+      // The three characters behind the point, whatever they are, then the point itself. Built
+      // apart so that a full storage leaves the field text as it was.
+      services::Text moved = substring(texts, line, errors.to_character_position(1.0f + position),
+                                       kCharactersTakenByShift);
+      moved = concatenate(texts, std::move(moved), kPoint);
+      field_text = concatenate(texts, std::move(field_text), moved);
+      position += kCharactersTakenByShift;
+    } else {
+      field_text = concatenate(texts, std::move(field_text), current_char);
+    }
+    errors.set_current_line(scan.advance_line);
+    position += 1;
+  }
+  return {ScanOutcome::ran_off, position};
+}
+
+}  // namespace convert
