@@ -1,0 +1,153 @@
+#include "host/terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/terminal/cp866_glyphs.h"
+#include "tests/unit/terminal/transcript_terminal.h"
+
+namespace host {
+namespace {
+
+std::string faults_of(const TranscriptTerminal& terminal) {
+  std::string all;
+  for (const std::string& fault : terminal.faults()) {
+    all += fault + "\n";
+  }
+  return all;
+}
+
+class ScreenRendererTest : public testing::Test {
+ protected:
+  ScreenFrame frame(ScreenPosition cursor = {1, 1}, bool typing = false, int beeps = 0) const {
+    return ScreenFrame{columns_, cells_, cursor, typing, beeps};
+  }
+
+  void fill_with_every_byte() {
+    for (int byte = 0; byte < 256; ++byte) {
+      cells_[byte / 64][byte % 64].character = static_cast<uint8_t>(byte);
+    }
+  }
+
+  /// Every visible cell of the terminal shows the glyph of the model's cell.
+  void expect_terminal_shows_model(const TranscriptTerminal& terminal, int rows, int columns) {
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        ASSERT_EQ(terminal.at(row, column), glyph_of(cells_[row - 1][column - 1].character))
+            << "row " << row << ", column " << column;
+      }
+    }
+  }
+
+  int columns_ = kWideScreenColumns;
+  ScreenCells cells_{};
+  ScreenRenderer renderer_;
+};
+
+TEST_F(ScreenRendererTest, FirstFrameDrawsEveryCellAsItsGlyphWithoutControls) {
+  fill_with_every_byte();
+  cells_[24][79].character = 0xDB;  // the terminal's last cell must not scroll it
+  TranscriptTerminal terminal(25, 80);
+  const std::string out = renderer_.render(frame({25, 80}), {25, 80});
+  EXPECT_TRUE(out.starts_with("\x1b[0;37;40m"));
+  terminal.play(out);
+  EXPECT_EQ(faults_of(terminal), "");
+  expect_terminal_shows_model(terminal, 25, 80);
+  EXPECT_EQ(terminal.cursor_row(), 25);
+  EXPECT_EQ(terminal.cursor_column(), 80);
+  EXPECT_EQ(terminal.bells(), 0);
+}
+
+TEST_F(ScreenRendererTest, LaterFramesSendOnlyTheChangedCells) {
+  TranscriptTerminal terminal(25, 80);
+  terminal.play(renderer_.render(frame(), {25, 80}));
+  const int first = terminal.cells_written();
+  EXPECT_EQ(first, 25 * 80);
+
+  cells_[2][79].character = 0x8F;  // row 3 last column, then row 4 first column: two runs
+  cells_[3][0].character = 'x';
+  cells_[10][5].character = 'a';
+  cells_[10][6].character = 'b';
+  terminal.play(renderer_.render(frame({11, 8}), {25, 80}));
+  EXPECT_EQ(faults_of(terminal), "");
+  EXPECT_EQ(terminal.cells_written() - first, 4);
+  expect_terminal_shows_model(terminal, 25, 80);
+  EXPECT_EQ(terminal.cursor_row(), 11);
+  EXPECT_EQ(terminal.cursor_column(), 8);
+
+  const std::string unchanged = renderer_.render(frame({2, 3}), {25, 80});
+  EXPECT_EQ(unchanged, "\x1b[2;3H") << "only the cursor moves";
+}
+
+TEST_F(ScreenRendererTest, BeepsAndTypingCursorGoInTheSameWrite) {
+  TranscriptTerminal terminal(25, 80);
+  terminal.play(renderer_.render(frame({1, 1}, false, 2), {25, 80}));
+  EXPECT_EQ(terminal.bells(), 2);
+  EXPECT_EQ(terminal.cursor_shown(), 0) << "visibility is left as found until typing";
+  terminal.play(renderer_.render(frame({1, 2}, true), {25, 80}));
+  terminal.play(renderer_.render(frame({1, 3}, true), {25, 80}));
+  EXPECT_EQ(terminal.cursor_shown(), 1);
+  EXPECT_EQ(faults_of(terminal), "");
+}
+
+struct SmallTerminalCase {
+  const char* name;
+  int model_columns;
+  TerminalSize size;
+};
+
+class ScreenRendererSmallTerminal : public ScreenRendererTest,
+                                    public testing::WithParamInterface<SmallTerminalCase> {};
+
+TEST_P(ScreenRendererSmallTerminal, DrawsOnlyWhatTheTerminalHas) {
+  const SmallTerminalCase& c = GetParam();
+  columns_ = c.model_columns;
+  fill_with_every_byte();
+  for (auto& row : cells_) {
+    row[c.model_columns - 1].character = '|';
+  }
+  TranscriptTerminal terminal(c.size.rows, c.size.columns);
+  terminal.play(renderer_.render(frame({25, static_cast<int16_t>(c.model_columns)}), c.size));
+  cells_[24][0].character = 'z';  // drawn only when the terminal has row 25
+  terminal.play(renderer_.render(frame({25, 1}), c.size));
+  EXPECT_EQ(faults_of(terminal), "");
+  const int rows = std::min(25, c.size.rows);
+  const int columns = std::min(c.model_columns, c.size.columns);
+  expect_terminal_shows_model(terminal, rows, columns);
+  EXPECT_EQ(terminal.cells_written(), rows * columns + (rows == 25 ? 1 : 0));
+  EXPECT_EQ(terminal.cursor_row(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScreenRendererSmallTerminal,
+    testing::Values(SmallTerminalCase{"narrow_model_on_60_columns", 40, {30, 60}},
+                    SmallTerminalCase{"narrow_model_on_30_columns", 40, {25, 30}},
+                    SmallTerminalCase{"wide_model_on_24_rows", 80, {24, 80}},
+                    SmallTerminalCase{"wide_model_on_larger_terminal", 80, {50, 132}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenRendererTest, RedrawAndSizeChangeDrawEverythingAgain) {
+  fill_with_every_byte();
+  renderer_.render(frame({3, 4}, true), {25, 80});
+
+  TranscriptTerminal after_stop(25, 80);  // the terminal shows something else now
+  after_stop.play(renderer_.redraw({25, 80}));
+  EXPECT_EQ(faults_of(after_stop), "");
+  expect_terminal_shows_model(after_stop, 25, 80);
+  EXPECT_EQ(after_stop.cursor_row(), 3);
+  EXPECT_EQ(after_stop.cursor_column(), 4);
+  EXPECT_EQ(after_stop.cursor_shown(), 1) << "still typing";
+
+  TranscriptTerminal resized(40, 100);
+  resized.play(renderer_.render(frame({3, 4}), {40, 100}));
+  EXPECT_EQ(faults_of(resized), "");
+  expect_terminal_shows_model(resized, 25, 80);
+}
+
+TEST_F(ScreenRendererTest, NothingToRedrawBeforeTheFirstFrame) {
+  EXPECT_EQ(renderer_.redraw({25, 80}), "");
+}
+
+}  // namespace
+}  // namespace host
