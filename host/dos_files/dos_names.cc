@@ -1,0 +1,123 @@
+#include "host/dos_files/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/terminal/cp866_glyphs.h"
+
+namespace host {
+namespace {
+
+// A DOS name ends at its first NUL byte, as the DOS call sees it.
+std::string utf8_of(std::string_view cp866) {
+  std::string utf8;
+  for (const char c : cp866.substr(0, cp866.find('\0'))) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\\') {
+      utf8.push_back('/');
+    } else if (byte < 0x80) {
+      utf8.push_back(c);
+    } else {
+      append_utf8(utf8, glyph_of(byte));
+    }
+  }
+  return utf8;
+}
+
+std::vector<std::string_view> components_of(std::string_view path) {
+  std::vector<std::string_view> components;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view component = path.substr(0, slash);
+    if (!component.empty()) {
+      components.push_back(component);
+    }
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return components;
+}
+
+char folded(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equal_folded(std::string_view first, std::string_view second) {
+  if (first.size() != second.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (folded(first[i]) != folded(second[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string joined(const std::string& directory, std::string_view component) {
+  std::string path = directory;
+  if (!path.empty() && path.back() != '/') {
+    path.push_back('/');
+  }
+  path.append(component);
+  return path;
+}
+
+// The first entry of `directory` in byte order that matches `component` with a to z folded.
+std::optional<std::string> folded_match(const std::string& directory, std::string_view component) {
+  DIR* entries = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (entries == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (equal_folded(name, component) && (!best || name < *best)) {
+      best = std::string(name);
+    }
+  }
+  ::closedir(entries);
+  return best;
+}
+
+}  // namespace
+
+DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction) {
+  const std::string utf8 = utf8_of(dos_name);
+  const std::vector<std::string_view> components = components_of(utf8);
+  std::string path = utf8.starts_with('/') ? "/" : "";
+  if (components.empty()) {
+    return path.empty() ? DosResult<std::string>(kPathNotFound) : path;
+  }
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    const std::string as_spelled = joined(path, component);
+    struct stat status;
+    if (component == "." || component == ".." || ::lstat(as_spelled.c_str(), &status) == 0) {
+      path = as_spelled;
+      continue;
+    }
+    if (errno != ENOENT) {
+      return failure_of(errno, direction);
+    }
+    if (const std::optional<std::string> match = folded_match(path, component)) {
+      path = joined(path, *match);
+      continue;
+    }
+    const bool last = i + 1 == components.size();
+    if (!last) {
+      return kPathNotFound;
+    }
+    if (direction == Direction::reading) {
+      return kFileNotFound;
+    }
+    path = as_spelled;
+  }
+  return path;
+}
+
+}  // namespace host

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/dos_files/errno_failures.h"
+#include "host/interfaces/dos_files.h"
+
+namespace host {
+
+/// The Linux path of a DOS name: its CP866 bytes as UTF-8, "/" and "\" both separating
+/// directories, and every component that does not exist as spelled matched against its
+/// directory's entries with a to z folded (the first match in byte order). A missing last
+/// component is a missing file for reading; for writing it keeps the spelling as given.
+DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction);
+
+}  // namespace host

@@ -1,0 +1,105 @@
+#include "host/dos_files/linux_dos_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "host/dos_files/dos_names.h"
+#include "host/dos_files/errno_failures.h"
+#include "host/dos_files/posix_io.h"
+
+namespace host {
+namespace {
+
+int open_retrying(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+DosFailure close_with_failure(int fd, DosFailure failure) {
+  ::close(fd);
+  return failure;
+}
+
+}  // namespace
+
+LinuxDosFiles::LinuxDosFiles() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
+  const DosResult<std::string> path = host_path_of(name, Direction::reading);
+  if (path.failed()) {
+    return path.failure();
+  }
+  const int fd = open_retrying(path.value(), O_RDONLY);
+  if (fd < 0) {
+    return failure_of(errno, Direction::reading);
+  }
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    return close_with_failure(fd, failure_of(errno, Direction::reading));
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return close_with_failure(fd, kAccessDenied);
+  }
+  reading_.push_back(fd);
+  return fd;
+}
+
+DosResult<FileHandle> LinuxDosFiles::create(std::string_view name) {
+  const DosResult<std::string> path = host_path_of(name, Direction::writing);
+  if (path.failed()) {
+    return path.failure();
+  }
+  // Opened without truncating, so that the source can be recognised first, however it is
+  // spelled or linked.
+  const int fd = open_retrying(path.value(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) {
+    return failure_of(errno, Direction::writing);
+  }
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    return close_with_failure(fd, failure_of(errno, Direction::writing));
+  }
+  if (open_for_reading_here(status.st_dev, status.st_ino)) {
+    return close_with_failure(fd, kAccessDenied);
+  }
+  if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
+    return close_with_failure(fd, failure_of(errno, Direction::writing));
+  }
+  return fd;
+}
+
+DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> buffer) {
+  return read_fully(handle, buffer);
+}
+
+DosResult<std::size_t> LinuxDosFiles::write(FileHandle handle, std::string_view bytes) {
+  return write_all(handle, bytes);
+}
+
+void LinuxDosFiles::close(FileHandle handle) {
+  std::erase(reading_, handle);
+  ::close(handle);
+}
+
+bool LinuxDosFiles::open_for_reading_here(dev_t device, ino_t inode) const {
+  return std::any_of(reading_.begin(), reading_.end(), [&](FileHandle fd) {
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+  });
+}
+
+}  // namespace host

@@ -1,0 +1,68 @@
+#include "host/dos_files/posix_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/dos_files/errno_failures.h"
+
+namespace host {
+namespace {
+
+bool disk_full(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+}  // namespace
+
+DosResult<std::size_t> read_fully(int fd, std::span<char> buffer) {
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+    if (count == 0) {
+      break;
+    }
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return failure_of(errno, Direction::reading);
+    }
+    filled += static_cast<std::size_t>(count);
+  }
+  return filled;
+}
+
+DosResult<std::size_t> read_some(int fd, std::span<char> buffer) {
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count >= 0) {
+      return static_cast<std::size_t>(count);
+    }
+    if (errno != EINTR) {
+      return failure_of(errno, Direction::reading);
+    }
+  }
+}
+
+DosResult<std::size_t> write_all(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+      continue;
+    }
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    // A write that takes nothing more is a short write, like a full disk.
+    if (count == 0 || disk_full(errno)) {
+      break;
+    }
+    return failure_of(errno, Direction::writing);
+  }
+  return written;
+}
+
+}  // namespace host

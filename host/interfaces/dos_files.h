@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace host {
+
+/// How a DOS service call failed: a DOS error number, or a device error of the disk system (its
+/// critical-error code, 0 to 15), which is answered with "ignore" and never asks the operator.
+struct DosFailure {
+  enum class Kind : uint8_t { dos_error, device_error };
+  Kind kind;
+  uint8_t code;
+  friend bool operator==(const DosFailure&, const DosFailure&) = default;
+};
+
+/// DOS error numbers.
+inline constexpr DosFailure kFileNotFound{DosFailure::Kind::dos_error, 2};
+inline constexpr DosFailure kPathNotFound{DosFailure::Kind::dos_error, 3};
+inline constexpr DosFailure kTooManyOpenFiles{DosFailure::Kind::dos_error, 4};
+inline constexpr DosFailure kAccessDenied{DosFailure::Kind::dos_error, 5};
+inline constexpr DosFailure kInsufficientMemory{DosFailure::Kind::dos_error, 8};
+inline constexpr DosFailure kNotSameDevice{DosFailure::Kind::dos_error, 17};
+inline constexpr DosFailure kGeneralFailure{DosFailure::Kind::dos_error, 31};
+/// Device errors.
+inline constexpr DosFailure kWriteProtected{DosFailure::Kind::device_error, 0};
+inline constexpr DosFailure kDriveNotReady{DosFailure::Kind::device_error, 2};
+inline constexpr DosFailure kWriteFault{DosFailure::Kind::device_error, 10};
+inline constexpr DosFailure kReadFault{DosFailure::Kind::device_error, 11};
+
+/// A value, or the failure that took its place.
+template <class T>
+class DosResult {
+ public:
+  DosResult(T value) : value_(std::move(value)) {}
+  DosResult(DosFailure failure) : failure_(failure) {}
+
+  bool failed() const { return failure_.has_value(); }
+  const T& value() const { return value_; }
+  DosFailure failure() const { return *failure_; }
+
+ private:
+  T value_{};
+  std::optional<DosFailure> failure_;
+};
+
+using FileHandle = int;
+
+/// The DOS file services. Names are CP866 bytes as the services made them.
+class DosFiles {
+ public:
+  virtual ~DosFiles() = default;
+  /// DOS open with read access: an existing file, never a directory.
+  virtual DosResult<FileHandle> open_for_reading(std::string_view name) = 0;
+  /// DOS create: the file made empty, or made. Refused (access denied) for a file that is open
+  /// for reading here, before anything is truncated.
+  virtual DosResult<FileHandle> create(std::string_view name) = 0;
+  /// Fills `buffer`; fewer bytes only at the end of the file.
+  virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;
+  /// One write request; the count written is below the size only when the disk is full.
+  virtual DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) = 0;
+  /// Failures are not reported.
+  virtual void close(FileHandle handle) = 0;
+};
+
+}  // namespace host
