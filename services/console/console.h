@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/interfaces/display.h"
 #include "host/interfaces/keyboard.h"
 #include "host/interfaces/tick_timer.h"
+#include "services/console/screen_model.h"
+#include "services/console/timed_pause.h"
 #include "services/error/error_channel.h"
 #include "services/text/text.h"
 #include "services/text/text_storage.h"
@@ -46,11 +50,24 @@ class Console {
   /// End of the run: the display keeps the screen, its cursor set to the screen cursor.
   void hand_back();
 
-  int columns() const;
-  const host::ScreenCells& cells() const;
-  host::ScreenPosition cursor() const;
+  int columns() const { return screen_.columns(); }
+  const host::ScreenCells& cells() const { return screen_.cells(); }
+  host::ScreenPosition cursor() const { return screen_.cursor(); }
   /// Whether cell writes wait for the display's retrace (changes nothing visible on a terminal).
-  bool waits_for_retrace() const;
+  bool waits_for_retrace() const { return waits_for_retrace_; }
+
+ private:
+  void show(bool typing);
+
+  ErrorChannel& errors_;
+  TextStorage& texts_;
+  host::Display& display_;
+  host::Keyboard& keyboard_;
+  ScreenModel screen_;
+  TimedPause pause_;
+  bool waits_for_retrace_;
+  std::string input_line_;
+  std::size_t read_position_ = 0;
 };
 
 }  // namespace services

@@ -10,6 +10,7 @@ void FakeDisplay::show(const host::ScreenFrame& frame) {
   typing_seen_ = typing_seen_ || frame.typing;
   cells_ = frame.cells;
   cursor_ = frame.cursor;
+  frames_.push_back({frame.cursor, frame.typing, frame.beeps});
 }
 
 std::string FakeDisplay::row_text(int row) const {

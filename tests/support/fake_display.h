@@ -7,6 +7,13 @@
 
 namespace fakes {
 
+/// What one frame showed, besides its cells.
+struct ShownFrame {
+  host::ScreenPosition cursor;
+  bool typing;
+  int beeps;
+};
+
 /// A display that records what it was shown.
 class FakeDisplay : public host::Display {
  public:
@@ -24,6 +31,8 @@ class FakeDisplay : public host::Display {
   int beeps() const { return beeps_; }
   bool handed_back() const { return handed_back_; }
   bool typing_seen() const { return typing_seen_; }
+  /// Every frame in the order shown.
+  const std::vector<ShownFrame>& frames() const { return frames_; }
   const host::ScreenCells& cells() const { return cells_; }
   host::ScreenPosition cursor() const { return cursor_; }
   /// The characters of row `row` (from 1), as many as the screen is wide.
@@ -37,6 +46,7 @@ class FakeDisplay : public host::Display {
   int beeps_ = 0;
   bool handed_back_ = false;
   bool typing_seen_ = false;
+  std::vector<ShownFrame> frames_;
   host::ScreenCells cells_{};
   host::ScreenPosition cursor_{};
 };

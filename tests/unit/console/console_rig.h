@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/console/console.h"
+#include "services/error/error_channel.h"
+#include "services/text/text_storage.h"
+#include "tests/support/fake_display.h"
+#include "tests/support/fake_keyboard.h"
+#include "tests/support/fake_tick_timer.h"
+
+namespace services {
+
+/// A console on fakes; rows are read from what the display was last shown.
+struct ConsoleRig {
+  explicit ConsoleRig(int columns = host::kWideScreenColumns, host::ScreenPosition start = {},
+                      std::size_t text_capacity = kTextStorageBytes)
+      : texts(errors, text_capacity),
+        display(columns, start),
+        console(errors, texts, display, keyboard, timer) {}
+
+  /// The shown row `row` without its trailing blanks.
+  std::string row(int row) const {
+    std::string text = display.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  std::string screen() const {
+    return fakes::dump_screen(display.cells(), console.columns(), display.cursor());
+  }
+
+  /// The code `operation` raised, 0 when it raised nothing.
+  int raised_code(auto&& operation) {
+    try {
+      operation();
+    } catch (const RaisedError& raised) {
+      return raised.code;
+    }
+    return 0;
+  }
+
+  /// Fills every row with its own letter, A for row 1 to Y for row 25, leaving the cursor home.
+  void fill_rows() {
+    for (int16_t r = 1; r <= host::kScreenRows; ++r) {
+      console.set_cursor(r, 1);
+      console.write_to_screen(
+          std::string(static_cast<std::size_t>(console.columns()) - 1, char('A' + r - 1)));
+    }
+    console.set_cursor(1, 1);
+  }
+
+  ErrorChannel errors;
+  TextStorage texts;
+  fakes::FakeDisplay display;
+  fakes::FakeKeyboard keyboard;
+  fakes::FakeTickTimer timer;
+  Console console;
+};
+
+inline host::ScreenPosition at(int row, int column) {
+  return {static_cast<int16_t>(row), static_cast<int16_t>(column)};
+}
+
+}  // namespace services
