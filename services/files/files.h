@@ -2,19 +2,32 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "host/interfaces/dos_files.h"
+#include "host/interfaces/printer.h"
+#include "host/interfaces/serial_ports.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
+#include "services/files/file_entry.h"
+#include "services/files/printer_output.h"
 #include "services/text/text.h"
 #include "services/text/text_storage.h"
 
 namespace services {
 
-enum class FileMode { input, output };
-
 /// The numbered text files of a run, disk files and devices, in the order of opening.
 class Files {
  public:
+  /// The keyboard and screen devices go through `console`.
+  Files(ErrorChannel& errors, TextStorage& texts, Console& console, host::DosFiles& dos,
+        host::Printers& printers, host::SerialPorts& serial_ports);
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+  ~Files() { close_all_files(); }
+
+  /// Opens the disk file or device `name` names (its first 255 bytes, a to z upper-cased) under
+  /// `number`, behind the files already open. A failure leaves nothing open.
   void open_file(std::string_view name, FileMode mode, int16_t number);
   /// The next line, without its line end; 62 at the end of the file.
   Text read_line(int16_t number);
@@ -23,6 +36,29 @@ class Files {
   void write_line_end(int16_t number);
   /// In the order of opening; failures are ignored. Afterwards nothing is open.
   void close_all_files() noexcept;
+
+ private:
+  FileEntry* find(int16_t number);
+  /// The entry open under `number` in `mode`, else 54.
+  FileEntry& entry_for(int16_t number, FileMode mode);
+  void open_disk_file(FileEntry& entry, std::string_view name);
+  [[noreturn]] void raise(host::DosFailure failure);
+
+  Text read_buffered_line(FileEntry& entry);
+  Text read_typed_line(FileEntry& entry);
+  char next_byte(FileEntry& entry);
+  void skip_line_feeds(FileEntry& entry);
+  void read_block(FileEntry& entry);
+
+  void write_bytes(FileEntry& entry, std::string_view bytes);
+
+  ErrorChannel& errors_;
+  TextStorage& texts_;
+  Console& console_;
+  host::DosFiles& dos_;
+  host::SerialPorts& serial_ports_;
+  PrinterOutput printers_;
+  std::vector<FileEntry> table_;
 };
 
 }  // namespace services

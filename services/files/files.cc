@@ -1,0 +1,113 @@
+#include "services/files/files.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "services/files/device_names.h"
+#include "services/files/file_errors.h"
+
+namespace services {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 255;
+
+std::string upper_cased(std::string_view name) {
+  std::string upper(name.substr(0, kMaxNameLength));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+}  // namespace
+
+Files::Files(ErrorChannel& errors, TextStorage& texts, Console& console, host::DosFiles& dos,
+             host::Printers& printers, host::SerialPorts& serial_ports)
+    : errors_(errors),
+      texts_(texts),
+      console_(console),
+      dos_(dos),
+      serial_ports_(serial_ports),
+      printers_(errors, printers) {}
+
+void Files::open_file(std::string_view name, FileMode mode, int16_t number) {
+  const std::string upper_name = upper_cased(name);
+  if (upper_name.empty()) {
+    errors_.raise_error(kBadFileName);
+  }
+  const std::optional<Device> device = device_named(upper_name);
+  if (find(number) != nullptr) {
+    errors_.raise_error(kFileAlreadyOpen);
+  }
+  FileEntry entry;
+  entry.number = number;
+  entry.mode = mode;
+  if (device) {
+    entry.kind = device->kind;
+    entry.unit = device->unit;
+  }
+  // Room in the table first, so that nothing opened below can be left without an entry.
+  table_.reserve(table_.size() + 1);
+  if (entry.kind == FileKind::disk) {
+    open_disk_file(entry, upper_name);
+  } else if (entry.kind == FileKind::serial_port) {
+    const std::optional<host::FileHandle> port = serial_ports_.open_port(entry.unit);
+    if (!port) {
+      errors_.raise_error(kDeviceIoError);
+    }
+    entry.handle = *port;
+  }
+  table_.push_back(entry);
+}
+
+void Files::open_disk_file(FileEntry& entry, std::string_view name) {
+  const host::DosResult<host::FileHandle> handle =
+      entry.mode == FileMode::input ? dos_.open_for_reading(name) : dos_.create(name);
+  if (handle.failed()) {
+    raise(handle.failure());
+  }
+  entry.handle = handle.value();
+  if (entry.mode == FileMode::input) {
+    try {
+      read_block(entry);
+    } catch (const RaisedError&) {
+      dos_.close(entry.handle);
+      throw;
+    }
+  }
+}
+
+void Files::close_all_files() noexcept {
+  for (const FileEntry& entry : table_) {
+    if (entry.kind == FileKind::disk) {
+      dos_.close(entry.handle);
+    } else if (entry.kind == FileKind::serial_port) {
+      serial_ports_.close_port(entry.handle);
+    }
+  }
+  table_.clear();
+}
+
+FileEntry* Files::find(int16_t number) {
+  const auto found = std::find_if(table_.begin(), table_.end(), [number](const FileEntry& entry) {
+    return entry.number == number;
+  });
+  return found == table_.end() ? nullptr : &*found;
+}
+
+FileEntry& Files::entry_for(int16_t number, FileMode mode) {
+  FileEntry* entry = find(number);
+  if (entry == nullptr || entry->mode != mode) {
+    errors_.raise_error(kBadFileMode);
+  }
+  return *entry;
+}
+
+void Files::raise(host::DosFailure failure) {
+  errors_.raise_error(error_code_of(failure));
+}
+
+}  // namespace services

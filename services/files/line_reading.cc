@@ -1,0 +1,125 @@
+#include <string>
+
+#include "services/files/file_errors.h"
+#include "services/files/files.h"
+
+namespace services {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+}  // namespace
+
+Text Files::read_line(int16_t number) {
+  FileEntry& entry = entry_for(number, FileMode::input);
+  switch (entry.kind) {
+    case FileKind::disk:
+    case FileKind::serial_port:
+      return read_buffered_line(entry);
+    case FileKind::keyboard:
+      return read_typed_line(entry);
+    case FileKind::screen:
+    case FileKind::null_device:
+    case FileKind::printer:
+      break;
+  }
+  errors_.raise_error(kBadFileMode);
+}
+
+// A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark
+// is never taken, so every later read meets it again.
+Text Files::read_buffered_line(FileEntry& entry) {
+  std::string line;
+  for (;;) {
+    const char byte = next_byte(entry);
+    if (byte == kEndOfFileMark) {
+      if (line.empty()) {
+        errors_.raise_error(kInputPastEnd);
+      }
+      break;
+    }
+    ++entry.input.next;
+    if (byte == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+      skip_line_feeds(entry);
+      break;
+    }
+    line.push_back(byte);
+    if (line.size() == kMaxLineLength) {
+      // The rest of a longer line is read as the next line; a line end right behind the 255th
+      // byte ends this one, so a line of exactly 255 bytes is followed by no empty line.
+      if (line.back() != kLineFeed && next_byte(entry) == kCarriageReturn) {
+        ++entry.input.next;
+        skip_line_feeds(entry);
+      }
+      break;
+    }
+  }
+  return texts_.make(line);
+}
+
+void Files::skip_line_feeds(FileEntry& entry) {
+  while (next_byte(entry) == kLineFeed) {
+    ++entry.input.next;
+  }
+}
+
+char Files::next_byte(FileEntry& entry) {
+  if (entry.input.next == entry.input.filled) {
+    read_block(entry);
+  }
+  return entry.input.bytes[entry.input.next];
+}
+
+void Files::read_block(FileEntry& entry) {
+  InputBuffer& input = entry.input;
+  const bool disk = entry.kind == FileKind::disk;
+  const host::DosResult<std::size_t> read =
+      disk ? dos_.read(entry.handle, input.bytes) : serial_ports_.read(entry.handle, input.bytes);
+  if (read.failed()) {
+    raise(read.failure());
+  }
+  const std::size_t count = read.value();
+  input.next = 0;
+  input.filled = count;
+  // The physical end looks like a stored mark: behind a short block of a disk file (which is
+  // filled until the file truly ends), or when a port has gone.
+  if (disk ? count < InputBuffer::kSize : count == 0) {
+    input.bytes[count] = kEndOfFileMark;
+    input.filled = count + 1;
+  }
+}
+
+// Keys, without echo, until Enter; keys that carry no character (extended keys) are ignored.
+// The end-of-file key ends the file: at the start of a line it raises 62 at once, behind typed
+// characters it ends the line first, as a mark in a disk file does.
+Text Files::read_typed_line(FileEntry& entry) {
+  if (entry.typed_end) {
+    errors_.raise_error(kInputPastEnd);
+  }
+  std::string line;
+  for (;;) {
+    const char typed = static_cast<char>(console_.wait_for_key().character);
+    if (typed == '\0') {
+      continue;
+    }
+    if (typed == kCarriageReturn) {
+      break;
+    }
+    if (typed == kEndOfFileMark) {
+      entry.typed_end = true;
+      if (line.empty()) {
+        errors_.raise_error(kInputPastEnd);
+      }
+      break;
+    }
+    line.push_back(typed);
+    if (line.size() == kMaxLineLength) {
+      break;
+    }
+  }
+  return texts_.make(line);
+}
+
+}  // namespace services

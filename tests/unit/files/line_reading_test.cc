@@ -1,0 +1,117 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/unit/files/files_fixture.h"
+
+namespace services {
+namespace {
+
+struct LineCase {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LineReading : public FilesTest, public ::testing::WithParamInterface<LineCase> {
+ protected:
+  void expect_lines_then_end(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE("line " + std::to_string(i + 1));
+      EXPECT_EQ(std::string(files.read_line(1).bytes()), lines[i]);
+    }
+    EXPECT_EQ(raised_code([&] { files.read_line(1); }), 62);
+    // The end stays the end.
+    EXPECT_EQ(raised_code([&] { files.read_line(1); }), 62);
+  }
+};
+
+TEST_P(LineReading, GivesTheLinesThenRaises62) {
+  write_file("source.txt", GetParam().bytes);
+  files.open_file("source.txt", FileMode::input, 1);
+  expect_lines_then_end(GetParam().lines);
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string bytes;
+  for (int i = 0; i < times; ++i) {
+    bytes += piece;
+  }
+  return bytes;
+}
+
+const std::string kLfOnly = repeated("1234567\n", 40);  // 320 bytes
+const std::string k254(254, 'a');
+const std::string k255(255, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LineReading,
+    ::testing::Values(
+        LineCase{"empty_file", "", {}},
+        LineCase{"last_line_without_line_end", "one\r\ntwo", {"one", "two"}},
+        LineCase{"mark_then_more_bytes", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
+        LineCase{"mark_inside_a_line",
+                 "ab\x1A"
+                 "cd\r\n",
+                 {"ab"}},
+        LineCase{"mark_after_cr", "ab\r\x1A\n", {"ab"}},
+        LineCase{"cr_lf_lf_is_one_line_end", "a\r\n\nb\r\n", {"a", "b"}},
+        LineCase{"cr_lf_cr_lf_gives_empty_line", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        LineCase{"lone_cr_and_many_lf", "a\rb\r\n\n\n\n", {"a", "b"}},
+        LineCase{"lf_cr_are_ordinary_bytes", "a\n\rb\r\n", {"a\n\rb"}},
+        LineCase{"lf_only_file", kLfOnly, {kLfOnly.substr(0, 255), kLfOnly.substr(255)}},
+        LineCase{"other_bytes_unchanged",
+                 std::string("\t\0\x80\xAF\xFF\r\n", 7),
+                 {std::string("\t\0\x80\xAF\xFF", 5)}},
+        LineCase{"line_of_254", k254 + "\r\nz\r\n", {k254, "z"}},
+        LineCase{"line_of_255", k255 + "\r\nz\r\n", {k255, "z"}},
+        LineCase{"line_of_256", k255 + "c\r\nz\r\n", {k255, "c", "z"}},
+        LineCase{"line_of_600",
+                 std::string(600, 'd') + "\r\n",
+                 {std::string(255, 'd'), std::string(255, 'd'), std::string(90, 'd')}},
+        LineCase{"line_end_across_blocks",
+                 std::string(127, 'e') + "\r\n\nf",
+                 {std::string(127, 'e'), "f"}},
+        LineCase{"lines_across_blocks",
+                 std::string(200, 'g') + "\r\n" + std::string(200, 'h'),
+                 {std::string(200, 'g'), std::string(200, 'h')}},
+        LineCase{"exactly_one_block", std::string(128, 'i'), {std::string(128, 'i')}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST_F(LineReading, AShortReadFromAPipeIsNotTheEnd) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  const std::string line(60, 'p');
+  const std::string bytes = line + "\r\n" + line + "\r\n" + line + "\r\n";
+  const int writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // A few bytes at a time, with pauses, so that every read comes back short. Ends itself
+    // should the reader never come.
+    ::alarm(10);
+    const int fd = ::open("pipe", O_WRONLY);
+    for (std::size_t at = 0; at < bytes.size(); at += 5) {
+      if (::write(fd, bytes.data() + at, std::min<std::size_t>(5, bytes.size() - at)) < 0) {
+        _Exit(1);
+      }
+      ::usleep(1000);
+    }
+    _Exit(0);
+  }
+  files.open_file("pipe", FileMode::input, 1);
+  expect_lines_then_end({line, line, line});
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+}
+
+}  // namespace
+}  // namespace services
