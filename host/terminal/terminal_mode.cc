@@ -73,7 +73,9 @@ void on_stop(int) {
   sigaddset(&stop_only, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
   raise(SIGTSTP);
-  // Continued: SIGCONT has entered raw mode again.
+  // Continued, or never stopped (an orphaned process group ignores the stop): raw mode again.
+  tcsetattr(state.fd, TCSANOW, &state.raw);
+  redraw_requested = 1;
   install(SIGTSTP, on_stop, SA_RESTART, nullptr);
   errno = saved_errno;
 }

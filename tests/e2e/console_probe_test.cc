@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kTimeout = 10s;
+const std::string kProbe = CONSOLE_PROBE;
+// "Имя исходного файла ? ": the typed text begins at column 23.
+constexpr std::string_view kPrompt = "Имя исходного файла ? ";
+
+std::string dump(const PtySession& session) {
+  std::string screen = "cursor " + std::to_string(session.cursor().row) + "," +
+                       std::to_string(session.cursor().column) + "\n";
+  for (int row = 1; row <= 25; ++row) {
+    screen += "|" + session.row_text(row) + "|\n";
+  }
+  return screen;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+bool exited_with_zero(std::optional<int> status) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+/// A run ends as it found the terminal: its modes, the emulator's pen and properties, no scroll,
+/// only the sequences the programs send, colours reset and the cursor shown last.
+void expect_terminal_left_as_found(const PtySession& session) {
+  EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
+  EXPECT_TRUE(session.transcript().ends_with("\x1b[0m\x1b[?25h"));
+  EXPECT_EQ(first_unexpected_control(session.transcript()), std::nullopt);
+  EXPECT_EQ(session.lines_scrolled_off(), 0);
+  EXPECT_TRUE(session.other_properties_set().empty()) << "title, modes or mouse changed";
+  EXPECT_TRUE(session.cursor_visible());
+  const VTermColor foreground = session.pen_foreground();
+  const VTermColor background = session.pen_background();
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&foreground));
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&background));
+}
+
+std::string row_from(const PtySession& session, int row, std::size_t column) {
+  // Columns of the emulator's row as UTF-8: skip code points, not bytes.
+  const std::string text = session.row_text(row);
+  std::size_t at = 0;
+  for (std::size_t skipped = 1; skipped < column && at < text.size(); ++skipped) {
+    do {
+      ++at;
+    } while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+  }
+  return text.substr(at);
+}
+
+TEST(ConsoleProbe, LineEditorOverTheTerminal) {
+  PtySession session({kProbe, "input"});
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.pump_until([&] { return session.cursor() == Position{1, 23}; }, kTimeout));
+  EXPECT_TRUE(session.cursor_visible());
+  EXPECT_FALSE(same_modes(session.modes(), session.modes_before())) << "raw while running";
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const VTermScreenCell cell = session.cell(row, column);
+      ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg))
+          << row << "," << column;
+      ASSERT_EQ(cell.fg.indexed.idx, 7) << row << "," << column;
+      ASSERT_EQ(cell.bg.indexed.idx, 0) << row << "," << column;
+    }
+  }
+
+  // 60 characters from column 23 wrap onto row 2; Backspace goes back across the edge.
+  const std::string sixty = "012345678901234567890123456789012345678901234567890123456789";
+  session.type(sixty);
+  ASSERT_TRUE(session.pump_until(
+      [&] {
+        return session.cursor() == Position{2, 3};
+      },
+      kTimeout))
+      << dump(session);
+  EXPECT_EQ(row_from(session, 1, 23), sixty.substr(0, 58));
+  EXPECT_TRUE(session.row_text(2).starts_with("89 "));
+  session.type("\x7f\x7f\x08");
+  ASSERT_TRUE(session.pump_until(
+      [&] {
+        return session.cursor() == Position{1, 80};
+      },
+      kTimeout))
+      << dump(session);
+  EXPECT_TRUE(row_from(session, 1, 23).starts_with(sixty.substr(0, 57) + " "));
+  EXPECT_EQ(session.row_text(2), std::string(80, ' '));
+
+  // Esc erases everything typed.
+  session.type("\x1b");
+  ASSERT_TRUE(session.pump_until(
+      [&] {
+        return session.cursor() == Position{1, 23};
+      },
+      kTimeout))
+      << dump(session);
+  EXPECT_EQ(row_from(session, 1, 23), std::string(58, ' '));
+
+  // Arrows, function keys, Tab and Ctrl-C do nothing; then Left arrow removes like Backspace.
+  session.type(
+      "\x1b[A\x1b[B\x1b[C\x1bOP\x1b[15~\x1b[1;5D\t\x03"
+      "abc\x1b[DЖ d\x1bOD\x1bOD");
+  session.type("x \r");
+  ASSERT_TRUE(session.wait_for_text(20, "[abЖx ]", kTimeout)) << dump(session);
+  EXPECT_EQ(session.cursor().row, 20);
+
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  expect_terminal_left_as_found(session);
+  EXPECT_EQ(session.bells(), 0);
+  EXPECT_EQ(session.error_output(), "");
+}
+
+TEST(ConsoleProbe, KeysTypedBeforeTheStartRepliesAreKept) {
+  PtySession session({kProbe, "input"});
+  session.type("ab");
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  session.type("c\r");
+  ASSERT_TRUE(session.wait_for_text(20, "[abc]", kTimeout)) << dump(session);
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+}
+
+TEST(ConsoleProbe, EveryByteShowsAsItsPcGlyph) {
+  PtySession session({kProbe, "glyphs"});
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  // Byte b stands at row 1 + b / 32, column 1 + 2 * (b % 32).
+  const std::u32string_view rows[8] = {
+      U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  U" !\"#$%&'()*+,-./0123456789:;<=>?",
+      U"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", U"`abcdefghijklmnopqrstuvwxyz{|}~⌂",
+      U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",  U"абвгдежзийклмноп░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+      U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  U"рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0",
+  };
+  for (int row = 0; row < 8; ++row) {
+    ASSERT_EQ(rows[row].size(), 32u);
+    for (int k = 0; k < 32; ++k) {
+      const VTermScreenCell cell = session.cell(row + 1, 1 + 2 * k);
+      EXPECT_EQ(cell.chars[0], rows[row][k]) << "byte " << row * 32 + k;
+      EXPECT_EQ(cell.width, 1) << "byte " << row * 32 + k;
+    }
+  }
+  EXPECT_EQ(session.cursor(), (Position{10, 1}));
+  EXPECT_EQ(session.bells(), 1);
+  expect_terminal_left_as_found(session);
+}
+
+TEST(ConsoleProbe, FortyColumnsOnASixtyColumnTerminal) {
+  PtyOptions sixty_columns;
+  sixty_columns.columns = 60;
+  PtySession session({kProbe, "input"}, sixty_columns);
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  session.type("abcdefghijklmnopqrstu");  // 18 fill row 1 to column 40, 3 wrap
+  ASSERT_TRUE(session.pump_until(
+      [&] {
+        return session.cursor() == Position{2, 4};
+      },
+      kTimeout))
+      << dump(session);
+  EXPECT_EQ(row_from(session, 1, 23).substr(0, 18), "abcdefghijklmnopqr");
+  for (int column = 41; column <= 60; ++column) {
+    EXPECT_EQ(session.cell(1, column).chars[0], 0u) << "column " << column << " was drawn";
+  }
+  EXPECT_TRUE(session.row_text(2).starts_with("stu "));
+  session.type("\r");
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  EXPECT_EQ(session.lines_scrolled_off(), 0);
+}
+
+TEST(ConsoleProbe, PauseLastsTwoSecondsAndLeavesKeysForTheShell) {
+  const auto started = Clock::now();
+  PtySession session({kProbe, "pause"});
+  ASSERT_TRUE(session.wait_for_text(1, "pause", kTimeout)) << dump(session);
+  session.type("kept");
+  const auto status = session.wait_for_exit(kTimeout);
+  const auto elapsed = Clock::now() - started;
+  EXPECT_TRUE(exited_with_zero(status));
+  // 35 tick periods at the least: 35 * 65536 / 1193180 s.
+  EXPECT_GE(elapsed, 1922ms);
+  EXPECT_LT(elapsed, 8s);
+  const std::string row = session.row_text(2);
+  int ticks = 0;
+  ASSERT_EQ(std::sscanf(row.c_str(), "ticks %d", &ticks), 1) << dump(session);
+  EXPECT_GE(ticks, 35);
+  EXPECT_LE(ticks, 40);
+  EXPECT_EQ(session.unread_input(), "kept");
+  expect_terminal_left_as_found(session);
+}
+
+TEST(ConsoleProbe, SigtermDuringInputRestoresTheTerminal) {
+  PtySession session({kProbe, "input"});
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  session.send_signal(SIGTERM);
+  const auto status = session.wait_for_exit(kTimeout);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+  expect_terminal_left_as_found(session);
+}
+
+TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
+  PtySession session({kProbe, "input"});
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  session.type("ab");
+  ASSERT_TRUE(session.wait_for_text(1, "? ab", kTimeout));
+  session.send_signal(SIGTSTP);
+  ASSERT_TRUE(session.wait_for_stop(kTimeout));
+  EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
+  session.scribble("\x1b[2J\x1b[H$ ");  // the shell meanwhile
+
+  session.send_signal(SIGCONT);
+  ASSERT_TRUE(session.wait_for_text(1, std::string(kPrompt) + "ab", kTimeout)) << dump(session);
+  EXPECT_FALSE(same_modes(session.modes(), session.modes_before()));
+  session.type("c\r");
+  ASSERT_TRUE(session.wait_for_text(20, "[abc]", kTimeout)) << dump(session);
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
+}
+
+PtyOptions cursor_left_at_row_5_column_10() {
+  PtyOptions options;
+  options.emulator_preamble = "\x1b[5;10H";
+  return options;
+}
+
+TEST(ConsoleProbe, OutputStartsWhereThePreviousProgramLeftTheCursor) {
+  PtySession session({kProbe, "start"}, cursor_left_at_row_5_column_10());
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  EXPECT_EQ(row_from(session, 5, 10).substr(0, 4), "here") << dump(session);
+}
+
+TEST(ConsoleProbe, ATerminalThatDoesNotAnswerDelaysTheStartOnlyBriefly) {
+  const auto started = Clock::now();
+  PtyOptions silent = cursor_left_at_row_5_column_10();
+  silent.emulator_answers = false;
+  PtySession session({kProbe, "start"}, silent);
+  ASSERT_TRUE(session.wait_for_text(1, "here", kTimeout)) << dump(session);
+  EXPECT_LT(Clock::now() - started, 4s);
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  EXPECT_TRUE(session.row_text(1).starts_with("here")) << "no answer: row 1, column 1";
+}
+
+TEST(ConsoleProbe, WithoutATerminalSaysSoAndExitsZero) {
+  const DetachedRun run = run_without_terminal({kProbe, "input"}, kTimeout);
+  EXPECT_TRUE(exited_with_zero(run.status));
+  EXPECT_TRUE(run.error_output.starts_with("no terminal")) << run.error_output;
+  EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << "one line";
+}
+
+}  // namespace
+}  // namespace e2e

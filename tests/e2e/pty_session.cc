@@ -1,0 +1,427 @@
+#include "tests/e2e/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+int temporary_file() {
+  char name[] = "/tmp/e2e-stderr-XXXXXX";
+  const int fd = mkostemp(name, O_CLOEXEC);
+  if (fd < 0) {
+    fail("mkostemp");
+  }
+  unlink(name);
+  return fd;
+}
+
+std::string read_whole(int fd) {
+  std::string content;
+  char buffer[4096];
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
+    if (got <= 0) {
+      return content;
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+    offset += got;
+  }
+}
+
+std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (const std::string& argument : argv) {
+    pointers.push_back(const_cast<char*>(argument.c_str()));
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child between fork and exec: system calls only. Signals as a shell leaves them.
+void prepare_child_signals() {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
+    signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+std::optional<int> reap(pid_t child, bool wait) {
+  int status = 0;
+  const pid_t done = waitpid(child, &status, wait ? 0 : WNOHANG);
+  if (done == child) {
+    return status;
+  }
+  return std::nullopt;
+}
+
+void append_utf8(std::string& out, uint32_t code_point) {
+  if (code_point < 0x80) {
+    out.push_back(static_cast<char>(code_point));
+  } else if (code_point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else if (code_point < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
+    : options_(std::move(options)) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    fail("posix_openpt");
+  }
+  const char* slave_name = ptsname(master_);
+  slave_ = slave_name ? open(slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+  if (slave_ < 0) {
+    fail("open the pty slave");
+  }
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options_.rows);
+  size.ws_col = static_cast<unsigned short>(options_.columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  tcgetattr(master_, &modes_before_);
+
+  vterm_ = vterm_new(options_.rows, options_.columns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  // The emulator keeps the pointer, not a copy.
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks set{};
+    set.settermprop = on_settermprop;
+    set.bell = on_bell;
+    set.sb_pushline = on_scrolled_off;
+    return set;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(vterm_, on_output, this);
+  vterm_input_write(vterm_, options_.emulator_preamble.data(), options_.emulator_preamble.size());
+  other_properties_set_.clear();  // the reset's own
+
+  error_file_ = temporary_file();
+  start_under_shell(argv);
+}
+
+void PtySession::start_under_shell(const std::vector<std::string>& argv) {
+  int events[2];
+  if (pipe2(events, O_CLOEXEC) != 0) {
+    fail("pipe2");
+  }
+  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+  std::vector<char*> arguments = argv_pointers(argv);
+  shell_ = fork();
+  if (shell_ < 0) {
+    fail("fork");
+  }
+  if (shell_ == 0) {
+    // The shell: leads the terminal's session and waits for its one job, as a shell would, so
+    // the job's process group is not orphaned and stops from SIGTSTP. Reports each change.
+    close(events[0]);
+    close(master_);
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    const pid_t job = fork();
+    if (job == 0) {
+      // The job, in its own process group in the foreground (SIGTTOU held for the change).
+      setpgid(0, 0);
+      sigset_t hold;
+      sigemptyset(&hold);
+      sigaddset(&hold, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &hold, nullptr);
+      tcsetpgrp(slave_, getpid());
+      prepare_child_signals();
+      dup2(null_device, STDIN_FILENO);
+      dup2(null_device, STDOUT_FILENO);
+      dup2(error_file_, STDERR_FILENO);
+      execv(arguments[0], arguments.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    close(slave_);
+    const int job_id = job;
+    if (write(events[1], &job_id, sizeof job_id) != sizeof job_id) {
+      _exit(1);
+    }
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED | WCONTINUED) != job ||
+          write(events[1], &status, sizeof status) != sizeof status) {
+        _exit(1);
+      }
+      if (WIFEXITED(status) || WIFSIGNALED(status)) {
+        _exit(0);
+      }
+    }
+  }
+  close(null_device);
+  close(events[1]);
+  events_ = events[0];
+  pollfd poll_fd{events_, POLLIN, 0};
+  int job_id = -1;
+  if (poll(&poll_fd, 1, 5000) != 1 || read(events_, &job_id, sizeof job_id) != sizeof job_id) {
+    fail("start the job");
+  }
+  job_ = job_id;
+  fcntl(events_, F_SETFL, fcntl(events_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (!exit_status_) {
+    kill(job_, SIGKILL);
+  }
+  int status = 0;
+  waitpid(shell_, &status, 0);
+  vterm_free(vterm_);
+  close(master_);
+  close(slave_);
+  close(events_);
+  close(error_file_);
+}
+
+void PtySession::type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EAGAIN) {
+      pump_once(milliseconds(10));  // the program's output must flow for it to read
+      continue;
+    }
+    if (written <= 0) {
+      fail("type into the pty");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PtySession::pump_once(milliseconds wait) {
+  pollfd poll_fds[2] = {{master_, POLLIN, 0}, {events_, POLLIN, 0}};
+  if (poll(poll_fds, 2, static_cast<int>(wait.count())) <= 0) {
+    return;
+  }
+  int status = 0;
+  while (read(events_, &status, sizeof status) == sizeof status) {
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      exit_status_ = status;
+    }
+    stopped_ = WIFSTOPPED(status);
+  }
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) {
+      return;
+    }
+    transcript_.append(buffer, static_cast<std::size_t>(got));
+    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+  }
+}
+
+bool PtySession::pump_until(const std::function<bool()>& done, milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pump_once(std::min(left, milliseconds(20)));
+  }
+  return true;
+}
+
+bool PtySession::wait_for_text(int row, std::string_view text, milliseconds timeout) {
+  return pump_until([&] { return row_text(row).find(text) != std::string::npos; }, timeout);
+}
+
+std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {
+  pump_until([&] { return exit_status_.has_value(); }, timeout);
+  pump_once(milliseconds(0));  // what it wrote last
+  return exit_status_;
+}
+
+bool PtySession::wait_for_stop(milliseconds timeout) {
+  return pump_until([&] { return stopped_; }, timeout);
+}
+
+void PtySession::scribble(std::string_view bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void PtySession::send_signal(int signal_number) {
+  kill(job_, signal_number);
+}
+
+std::string PtySession::row_text(int row) const {
+  std::string text;
+  for (int column = 1; column <= options_.columns; ++column) {
+    const VTermScreenCell c = cell(row, column);
+    append_utf8(text, c.chars[0] == 0 ? U' ' : c.chars[0]);
+  }
+  return text;
+}
+
+VTermScreenCell PtySession::cell(int row, int column) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+  return c;
+}
+
+Position PtySession::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.row + 1, position.col + 1};
+}
+
+VTermColor PtySession::pen_foreground() const {
+  VTermValue value{};
+  vterm_state_get_penattr(vterm_obtain_state(vterm_), VTERM_ATTR_FOREGROUND, &value);
+  return value.color;
+}
+
+VTermColor PtySession::pen_background() const {
+  VTermValue value{};
+  vterm_state_get_penattr(vterm_obtain_state(vterm_), VTERM_ATTR_BACKGROUND, &value);
+  return value.color;
+}
+
+termios PtySession::modes() const {
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
+std::string PtySession::unread_input() {
+  std::string input;
+  fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
+  char buffer[256];
+  for (;;) {
+    const ssize_t got = read(slave_, buffer, sizeof buffer);
+    if (got <= 0) {
+      return input;
+    }
+    input.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::string PtySession::error_output() const {
+  return read_whole(error_file_);
+}
+
+void PtySession::on_output(const char* bytes, size_t length, void* self) {
+  auto* session = static_cast<PtySession*>(self);
+  if (session->options_.emulator_answers) {
+    const ssize_t written = write(session->master_, bytes, length);
+    (void)written;  // a few bytes of answer always fit
+  }
+}
+
+int PtySession::on_settermprop(VTermProp property, VTermValue* value, void* self) {
+  auto* session = static_cast<PtySession*>(self);
+  if (property == VTERM_PROP_CURSORVISIBLE) {
+    session->cursor_visible_ = value->boolean != 0;
+  } else {
+    session->other_properties_set_.push_back(property);
+  }
+  return 1;
+}
+
+int PtySession::on_bell(void* self) {
+  ++static_cast<PtySession*>(self)->bells_;
+  return 1;
+}
+
+int PtySession::on_scrolled_off(int, const VTermScreenCell*, void* self) {
+  ++static_cast<PtySession*>(self)->lines_scrolled_off_;
+  return 1;
+}
+
+DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout) {
+  const int error_file = temporary_file();
+  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+  std::vector<char*> arguments = argv_pointers(argv);
+  const pid_t child = fork();
+  if (child < 0) {
+    fail("fork");
+  }
+  if (child == 0) {
+    prepare_child_signals();
+    setsid();  // a new session has no controlling terminal
+    dup2(null_device, STDIN_FILENO);
+    dup2(null_device, STDOUT_FILENO);
+    dup2(error_file, STDERR_FILENO);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  close(null_device);
+  DetachedRun run;
+  const auto deadline = Clock::now() + timeout;
+  while (!(run.status = reap(child, false)) && Clock::now() < deadline) {
+    poll(nullptr, 0, 10);
+  }
+  if (!run.status) {
+    kill(child, SIGKILL);
+    reap(child, true);
+  }
+  run.error_output = read_whole(error_file);
+  close(error_file);
+  return run;
+}
+
+std::optional<std::string> first_unexpected_control(std::string_view transcript) {
+  static const std::regex allowed("\x1b\\[(6n|c|0;37;40m|0m|\\?25h|[0-9]+;[0-9]+H)");
+  std::size_t i = 0;
+  while (i < transcript.size()) {
+    const auto byte = static_cast<unsigned char>(transcript[i]);
+    if (byte == 0x1B) {
+      std::cmatch match;
+      const char* begin = transcript.data() + i;
+      const char* end = transcript.data() + transcript.size();
+      if (!std::regex_search(begin, end, match, allowed, std::regex_constants::match_continuous)) {
+        return "unexpected escape sequence at byte " + std::to_string(i) + ": ESC" +
+               std::string(transcript.substr(i + 1, 12));
+      }
+      i += static_cast<std::size_t>(match.length(0));
+      continue;
+    }
+    if ((byte < 0x20 && byte != 0x07) || byte == 0x7F) {
+      return "control byte " + std::to_string(byte) + " at byte " + std::to_string(i);
+    }
+    if (byte == 0xC2 && i + 1 < transcript.size() &&
+        static_cast<unsigned char>(transcript[i + 1]) <= 0x9F) {
+      return "C1 control at byte " + std::to_string(i);
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace e2e

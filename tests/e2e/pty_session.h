@@ -1,0 +1,123 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+using std::chrono::milliseconds;
+
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  /// The emulator answers the program's questions (cursor position, device attributes).
+  bool emulator_answers = true;
+  /// Played into the emulator before the program starts, as if an earlier program wrote it.
+  std::string emulator_preamble;
+};
+
+struct Position {
+  int row;  // from 1
+  int column;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+/// A program run as the foreground job of a new pseudo-terminal, its controlling terminal, with
+/// standard input and output on /dev/null and standard error kept. What it writes goes into a
+/// terminal emulator, which stands in for the user's terminal; a test types keys and reads the
+/// cells. Every wait has a timeout and sleeps in poll.
+class PtySession {
+ public:
+  PtySession(const std::vector<std::string>& argv, PtyOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  /// Keys as the terminal sends them.
+  void type(std::string_view bytes);
+  /// Feeds the program's output to the emulator until `done` holds; false on timeout.
+  bool pump_until(const std::function<bool()>& done, milliseconds timeout);
+  /// Until the screen shows `text` (UTF-8) somewhere on row `row`.
+  bool wait_for_text(int row, std::string_view text, milliseconds timeout);
+  /// Pumps until the program ends: its wait status, or nothing on timeout.
+  std::optional<int> wait_for_exit(milliseconds timeout);
+  /// Pumps until the program is stopped by a signal; false on timeout.
+  bool wait_for_stop(milliseconds timeout);
+  /// Played into the emulator as if another program wrote it (while this one is stopped).
+  void scribble(std::string_view bytes);
+  void send_signal(int signal_number);
+
+  /// Row `row` (from 1) as UTF-8, a never-written cell as a blank.
+  std::string row_text(int row) const;
+  VTermScreenCell cell(int row, int column) const;
+  Position cursor() const;
+  bool cursor_visible() const { return cursor_visible_; }
+  int bells() const { return bells_; }
+  /// Lines the emulator scrolled off its top: a program that never scrolls leaves this at 0.
+  int lines_scrolled_off() const { return lines_scrolled_off_; }
+  /// Terminal properties other than cursor visibility that the program set (title, modes...).
+  const std::vector<VTermProp>& other_properties_set() const { return other_properties_set_; }
+  /// The emulator's current pen, to compare with its state at the start.
+  VTermColor pen_foreground() const;
+  VTermColor pen_background() const;
+
+  /// The terminal's modes as the program sees them, now and before it started.
+  termios modes() const;
+  const termios& modes_before() const { return modes_before_; }
+  /// Everything the program wrote to the terminal.
+  const std::string& transcript() const { return transcript_; }
+  /// What is still waiting in the terminal's input queue (typed and not read by the program).
+  std::string unread_input();
+  /// What the program wrote on standard error.
+  std::string error_output() const;
+
+ private:
+  static void on_output(const char* bytes, size_t length, void* self);
+  static int on_settermprop(VTermProp property, VTermValue* value, void* self);
+  static int on_bell(void* self);
+  static int on_scrolled_off(int columns, const VTermScreenCell* cells, void* self);
+  void start_under_shell(const std::vector<std::string>& argv);
+  /// One round of reading the master into the emulator and the job's changes, waiting up to
+  /// `wait`.
+  void pump_once(milliseconds wait);
+
+  PtyOptions options_;
+  int master_ = -1;
+  int slave_ = -1;
+  int error_file_ = -1;
+  termios modes_before_{};
+  int events_ = -1;  // the shell's reports: the job's pid, then each wait status
+  pid_t shell_ = -1;
+  pid_t job_ = -1;
+  std::optional<int> exit_status_;
+  bool stopped_ = false;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string transcript_;
+  bool cursor_visible_ = true;
+  int bells_ = 0;
+  int lines_scrolled_off_ = 0;
+  std::vector<VTermProp> other_properties_set_;
+};
+
+struct DetachedRun {
+  std::optional<int> status;
+  std::string error_output;
+};
+
+/// Runs a program in a new session without any terminal; standard input and output /dev/null.
+DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout);
+
+/// Whether every escape sequence in `transcript` is one the programs may send, and no other
+/// control byte than BEL occurs; the first offence otherwise.
+std::optional<std::string> first_unexpected_control(std::string_view transcript);
+
+}  // namespace e2e
