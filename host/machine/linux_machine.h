@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/dos_files/linux_dos_files.h"
+#include "host/dos_files/linux_printers.h"
+#include "host/dos_files/linux_serial_ports.h"
+#include "host/interfaces/host_devices.h"
+#include "host/terminal/monotonic_tick_timer.h"
+#include "host/terminal/terminal.h"
+
+namespace host {
+
+/// This Linux machine as the PC a program runs on: its terminal, clock and file system.
+class LinuxMachine {
+ public:
+  explicit LinuxMachine(std::unique_ptr<Terminal> terminal) : terminal_(std::move(terminal)) {}
+
+  HostDevices devices() {
+    return {*terminal_, *terminal_, timer_, files_, printers_, serial_ports_};
+  }
+
+ private:
+  std::unique_ptr<Terminal> terminal_;
+  MonotonicTickTimer timer_;
+  LinuxDosFiles files_;
+  LinuxPrinters printers_;
+  LinuxSerialPorts serial_ports_;
+};
+
+/// The machine, or nothing with a one-line English `failure` when there is no terminal.
+std::unique_ptr<LinuxMachine> open_linux_machine(std::string& failure);
+
+}  // namespace host

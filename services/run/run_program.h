@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <new>
+
+#include "host/interfaces/host_devices.h"
+#include "services/console/console.h"
+#include "services/error/error_channel.h"
+#include "services/files/files.h"
+#include "services/run/run_services.h"
+#include "services/text/text_storage.h"
+
+namespace services {
+
+/// Makes the services over `devices` and runs `Program` on them to its end. False, with nothing
+/// run, when the memory the program needs cannot be had at start.
+template <class Program>
+bool run_program(const host::HostDevices& devices) {
+  struct Machine {
+    explicit Machine(const host::HostDevices& d)
+        : console(errors, texts, d.display, d.keyboard, d.timer),
+          files(errors, texts, console, d.files, d.printers, d.serial_ports),
+          program(services) {}
+    ErrorChannel errors;
+    TextStorage texts{errors};
+    Console console;
+    Files files;
+    RunServices services{errors, texts, console, files};
+    Program program;
+  };
+  std::unique_ptr<Machine> machine;
+  try {
+    machine = std::make_unique<Machine>(devices);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  machine->program.run();
+  return true;
+}
+
+/// What a program shows when run_program could not start it.
+inline constexpr const char* kProgramTooBig = "Program too big to fit in memory";
+
+}  // namespace services
