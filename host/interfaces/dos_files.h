@@ -25,6 +25,7 @@ inline constexpr DosFailure kTooManyOpenFiles{DosFailure::Kind::dos_error, 4};
 inline constexpr DosFailure kAccessDenied{DosFailure::Kind::dos_error, 5};
 inline constexpr DosFailure kInsufficientMemory{DosFailure::Kind::dos_error, 8};
 inline constexpr DosFailure kNotSameDevice{DosFailure::Kind::dos_error, 17};
+/// What the host gives for a failure of its own that DOS has no number for.
 inline constexpr DosFailure kGeneralFailure{DosFailure::Kind::dos_error, 31};
 /// Device errors.
 inline constexpr DosFailure kWriteProtected{DosFailure::Kind::device_error, 0};

@@ -1,6 +1,5 @@
 #include "tests/unit/files/files_fixture.h"
 
-#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

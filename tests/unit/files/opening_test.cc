@@ -132,11 +132,13 @@ TEST_F(Opening, TheSourceIsRefusedAsResultUnderAnyName) {
   std::filesystem::create_hard_link("src.gpn", "hard.gpn");
   files.open_file("SRC.GPN", FileMode::input, 1);
   EXPECT_EQ(files.read_line(1).bytes(), "one");
+  const int descriptors = open_descriptors();
   for (const char* name :
        {"src.gpn", "Src.Gpn", "./src.gpn", "sub/../src.gpn", "link.gpn", "hard.gpn"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(raised_code([&] { files.open_file(name, FileMode::output, 2); }), 75);
   }
+  EXPECT_EQ(open_descriptors(), descriptors);
   EXPECT_EQ(contents_of("src.gpn"), "one\r\ntwo\r\n");
   EXPECT_EQ(files.read_line(1).bytes(), "two");
   files.open_file("other.gpn", FileMode::output, 2);
