@@ -13,6 +13,7 @@
 #include "host/terminal/escape_sequences.h"
 #include "host/terminal/start_replies.h"
 #include "host/terminal/terminal_mode.h"
+#include "host/terminal/write_all.h"
 
 namespace host {
 namespace {
@@ -74,15 +75,8 @@ ByteRead read_one_byte(int fd, int timeout_ms, uint8_t& byte) {
 bool ask_where_the_cursor_is(int fd, StartReplies& replies) {
   std::string questions(escape::kAskCursorPosition);
   questions += escape::kAskDeviceAttributes;
-  for (std::string_view rest = questions; !rest.empty();) {
-    const ssize_t written = write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return true;  // no answer will come; the keyboard finds out on its own
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
+  if (!write_all(fd, questions)) {
+    return true;  // no answer will come; the keyboard finds out on its own
   }
   const int64_t deadline = monotonic_milliseconds() + kReplyWaitMilliseconds;
   while (!replies.complete()) {
@@ -152,7 +146,7 @@ void Terminal::show(const ScreenFrame& frame) {
   if (take_redraw_request()) {
     renderer_.forget();
   }
-  write_all(renderer_.render(frame, size_of(fd_)));
+  write_all(fd_, renderer_.render(frame, size_of(fd_)));  // a hang-up is not reported
 }
 
 void Terminal::hand_back() {
@@ -188,27 +182,13 @@ bool Terminal::read_key_byte() {
     case ByteRead::kInterrupted:
       if (take_redraw_request()) {
         // Continued after a stop while waiting for a key.
-        write_all(renderer_.redraw(size_of(fd_)));
+        write_all(fd_, renderer_.redraw(size_of(fd_)));
       }
       return true;
     case ByteRead::kGone:
       return false;
   }
   return false;
-}
-
-void Terminal::write_all(const std::string& bytes) const {
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t written = write(fd_, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;  // hung up: the display reports no errors
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace host

@@ -44,7 +44,6 @@ class Terminal : public Display, public Keyboard {
 
   /// One byte into the decoder, or the silence after a sequence began; false when gone.
   bool read_key_byte();
-  void write_all(const std::string& bytes) const;
 
   int fd_;
   int columns_;

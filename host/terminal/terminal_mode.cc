@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include <termios.h>
-#include <unistd.h>
 
 #include "host/terminal/escape_sequences.h"
+#include "host/terminal/write_all.h"
 
 namespace host {
 namespace {
@@ -29,23 +29,9 @@ struct ModeState {
 ModeState state;
 volatile sig_atomic_t redraw_requested = 0;
 
-// Async-signal-safe: write(2) only, errors ignored (the terminal may have hung up).
-void write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(state.fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 void restore_terminal() {
-  write_all(escape::kResetColours);
-  write_all(escape::kShowCursor);
+  write_all(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
+  write_all(state.fd, escape::kShowCursor);
   tcsetattr(state.fd, TCSANOW, &state.saved);
 }
 

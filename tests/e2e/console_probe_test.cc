@@ -228,6 +228,16 @@ TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
 }
 
+TEST(ConsoleProbe, HangUpDuringInputEndsTheRun) {
+  PtyOptions nohup;
+  nohup.hangup_ignored = true;  // so the keyboard, not the signal, finds the terminal gone
+  PtySession session({kProbe, "input"}, nohup);
+  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  session.hang_up();
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
+  EXPECT_EQ(session.error_output(), "");
+}
+
 PtyOptions cursor_left_at_row_5_column_10() {
   PtyOptions options;
   options.emulator_preamble = "\x1b[5;10H";

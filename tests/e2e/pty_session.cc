@@ -140,6 +140,7 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
   }
   const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
   std::vector<char*> arguments = argv_pointers(argv);
+  const bool hangup_ignored = options_.hangup_ignored;
   shell_ = fork();
   if (shell_ < 0) {
     fail("fork");
@@ -149,6 +150,7 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
     // the job's process group is not orphaned and stops from SIGTSTP. Reports each change.
     close(events[0]);
     close(master_);
+    signal(SIGHUP, SIG_IGN);  // the shell outlives a hang-up to report its job's end
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     const pid_t job = fork();
@@ -161,6 +163,9 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
       sigprocmask(SIG_BLOCK, &hold, nullptr);
       tcsetpgrp(slave_, getpid());
       prepare_child_signals();
+      if (hangup_ignored) {
+        signal(SIGHUP, SIG_IGN);
+      }
       dup2(null_device, STDIN_FILENO);
       dup2(null_device, STDOUT_FILENO);
       dup2(error_file_, STDERR_FILENO);
@@ -278,6 +283,11 @@ void PtySession::scribble(std::string_view bytes) {
 
 void PtySession::send_signal(int signal_number) {
   kill(job_, signal_number);
+}
+
+void PtySession::hang_up() {
+  close(master_);
+  master_ = -1;  // poll passes over it from now on
 }
 
 std::string PtySession::row_text(int row) const {

@@ -22,6 +22,8 @@ struct PtyOptions {
   bool emulator_answers = true;
   /// Played into the emulator before the program starts, as if an earlier program wrote it.
   std::string emulator_preamble;
+  /// The program starts with SIGHUP ignored, as under nohup.
+  bool hangup_ignored = false;
 };
 
 struct Position {
@@ -54,6 +56,8 @@ class PtySession {
   /// Played into the emulator as if another program wrote it (while this one is stopped).
   void scribble(std::string_view bytes);
   void send_signal(int signal_number);
+  /// The user's terminal goes away: the master is closed, nothing more is shown or typed.
+  void hang_up();
 
   /// Row `row` (from 1) as UTF-8, a never-written cell as a blank.
   std::string row_text(int row) const;
