@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/dos_files/linux_dos_files.h"
+#include "host/interfaces/host_devices.h"
+#include "services/run/run_program.h"
+#include "tests/support/fake_display.h"
+#include "tests/support/fake_keyboard.h"
+#include "tests/support/fake_printer.h"
+#include "tests/support/fake_serial_ports.h"
+#include "tests/support/fake_tick_timer.h"
+#include "tests/support/temp_directory.h"
+
+namespace fakes {
+
+/// A whole program run in-process: fakes for the console and printers, the real file host in a
+/// temporary working directory.
+class ProgramRig {
+ public:
+  /// Types the two names, each ended by Enter, and runs `Program` to its end.
+  template <class Program>
+  void run(std::string_view source_name, std::string_view result_name) {
+    keyboard.type(source_name);
+    keyboard.type("\r");
+    keyboard.type(result_name);
+    keyboard.type("\r");
+    services::run_program<Program>(devices());
+  }
+
+  host::HostDevices devices() { return {display, keyboard, timer, files, printers, serial_ports}; }
+
+  /// The report line as the screen shows it: the line number from column 2, the code from 16.
+  static std::string report_text(int line, int code);
+  /// The start of row `row` as long as a report line.
+  std::string report_on_row(int row) const { return display.row_text(row).substr(0, 18); }
+
+  TempDirectory directory;
+  FakeDisplay display;
+  FakeKeyboard keyboard;
+  FakeTickTimer timer;
+  host::LinuxDosFiles files;
+  FakePrinters printers;
+  FakeSerialPorts serial_ports;
+};
+
+}  // namespace fakes
