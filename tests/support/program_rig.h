@@ -31,10 +31,11 @@ class ProgramRig {
 
   host::HostDevices devices() { return {display, keyboard, timer, files, printers, serial_ports}; }
 
-  /// The report line as the screen shows it: the line number from column 2, the code from 16.
+  /// The report line as the screen shows it, without its trailing blanks: the line number from
+  /// column 2, the code from column 16.
   static std::string report_text(int line, int code);
-  /// The start of row `row` as long as a report line.
-  std::string report_on_row(int row) const { return display.row_text(row).substr(0, 18); }
+  /// Row `row` without its trailing blanks.
+  std::string report_on_row(int row) const;
 
   TempDirectory directory;
   FakeDisplay display;

@@ -5,6 +5,7 @@
 
 #include "gpnconv/gpn_converter.h"
 #include "tests/support/program_rig.h"
+#include "tests/unit/programs/disk_full.h"
 
 namespace {
 
@@ -43,27 +44,27 @@ TEST_P(GpnconvDataLine, IsRewrittenFieldByField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GpnconvDataLine,
-    ::testing::Values(
-        DataLineCase{"well formed", "  12  34.5678  9.012", "  12  34567.8  9012."},
-        DataLineCase{"point with fewer than three behind it at the end", "  1  2  3.4",
-                     "  1  2  34."},
-        DataLineCase{"point as the last character", "  1  2  3.", "  1  2  3."},
-        DataLineCase{"no points, no zeros added", "  7  8  9", "  7  8  9"},
-        DataLineCase{"point in the first field stays", "  1.5  2  3", "  1.5  2  3"},
-        DataLineCase{"leading characters dropped", "XY1  2  3", "  1  2  3"},
-        DataLineCase{"sign and leading zeros stay", "  1  -0.0015  007.250",
-                     "  1  -0001.5  007250."},
-        DataLineCase{"one blank before B costs its first character", "  1 23  4", "  1  3  4"},
-        DataLineCase{"three blanks before B", "  1   23  4", "  1    3"},
-        DataLineCase{"ends right after B", "  1  2", "  1  "},
-        DataLineCase{"ends after B and one blank", "  1  2 ", "  1  2  "},
-        DataLineCase{"ends after A and one blank", "  1 ", "  1  "},
-        DataLineCase{"more than three fields", "  1  2  3  4  5", "  1  2  3"},
-        DataLineCase{"shift takes the separator into B", "  1  2.5  7", "  1  "},
-        DataLineCase{"lower-case end is data", "end  1  2", "  d  1  2"},
-        DataLineCase{"blank before END is data", " END  1  2", "  ND  1  2"},
-        DataLineCase{"Cyrillic and NUL bytes pass", "  \xA0\x00  1.0001  2"s,
-                     "  \xA0\x00  1000.1  2"s}));
+    ::testing::Values(DataLineCase{"well formed", "  12  34.5678  9.012", "  12  34567.8  9012."},
+                      DataLineCase{"point with fewer than three behind it at the end",
+                                   "  1  2  3.4", "  1  2  34."},
+                      DataLineCase{"point as the last character", "  1  2  3.", "  1  2  3."},
+                      DataLineCase{"no points, no zeros added", "  7  8  9", "  7  8  9"},
+                      DataLineCase{"point in the first field stays", "  1.5  2  3", "  1.5  2  3"},
+                      DataLineCase{"leading characters dropped", "XY1  2  3", "  1  2  3"},
+                      DataLineCase{"sign and leading zeros stay", "  1  -0.0015  007.250",
+                                   "  1  -0001.5  007250."},
+                      DataLineCase{"one blank before B costs its first character", "  1 23  4",
+                                   "  1  3  4"},
+                      DataLineCase{"three blanks before B", "  1   23  4", "  1    3"},
+                      DataLineCase{"ends right after B", "  1  2", "  1  "},
+                      DataLineCase{"ends after B and one blank", "  1  2 ", "  1  2  "},
+                      DataLineCase{"ends after A and one blank", "  1 ", "  1  "},
+                      DataLineCase{"more than three fields", "  1  2  3  4  5", "  1  2  3"},
+                      DataLineCase{"shift takes the separator into B", "  1  2.5  7", "  1  "},
+                      DataLineCase{"lower-case end is data", "end  1  2", "  d  1  2"},
+                      DataLineCase{"blank before END is data", " END  1  2", "  ND  1  2"},
+                      DataLineCase{"Cyrillic and NUL bytes pass", "  \xA0\x00  1.0001  2"s,
+                                   "  \xA0\x00  1000.1  2"s}));
 
 TEST_F(Gpnconv, EndMarkerIsCopiedAndEndsTheRun) {
   EXPECT_EQ(convert("END of survey 7\r\n  1  2  3\r\n"), "END of survey 7\r\n");
@@ -74,8 +75,9 @@ TEST_F(Gpnconv, EndMarkerIsCopiedAndEndsTheRun) {
 TEST_F(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
   EXPECT_EQ(convert("  1  2  3\r\n  NOBLANK\r\n  4  5  6\r\nEND\r\n"), "  1  2  3\r\n");
   // "Проверьте исходный файл " in CP866, from column 10 of row 13.
-  const std::string message = "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 "
-                              "\xE4\xA0\xA9\xAB ";
+  const std::string message =
+      "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 "
+      "\xE4\xA0\xA9\xAB ";
   EXPECT_EQ(rig.display.row_text(13).substr(9, message.size()), message) << screen();
   EXPECT_EQ(rig.display.row_text(13).substr(0, 9), std::string(9, ' '));
   EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{14, 1})) << screen();
@@ -115,25 +117,24 @@ class GpnconvFailure : public Gpnconv, public ::testing::WithParamInterface<Fail
 TEST_P(GpnconvFailure, IsReportedWithLineAndCode) {
   const FailureCase& c = GetParam();
   EXPECT_EQ(convert(c.source), c.result) << c.what;
-  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(c.line, c.code))
-      << c.what << "\n"
-      << screen();
+  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(c.line, c.code)) << c.what << "\n"
+                                                                           << screen();
   EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{4, 1})) << screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GpnconvFailure,
-    ::testing::Values(FailureCase{"empty source", "", 1, 62, ""},
-                      FailureCase{"no end marker", "  1  2.5000  3\r\n", 1, 62,
-                                  "  1  2500.0  3\r\n"},
-                      FailureCase{"end of file mark before END", "  1  2  3\r\n\x1A" "END\r\n", 1,
-                                  62, "  1  2  3\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, GpnconvFailure,
+                         ::testing::Values(FailureCase{"empty source", "", 1, 62, ""},
+                                           FailureCase{"no end marker", "  1  2.5000  3\r\n", 1, 62,
+                                                       "  1  2500.0  3\r\n"},
+                                           FailureCase{"end of file mark before END",
+                                                       "  1  2  3\r\n\x1A"
+                                                       "END\r\n",
+                                                       1, 62, "  1  2  3\r\n"}));
 
 TEST_F(Gpnconv, MissingSourceIsReportedBeforeTheResultIsMade) {
   TempDirectory::write_file("OUT.GPN", "old result");
   rig.run<gpnconv::GpnConverter>("nosuch", "out");
-  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(0, 53))
-      << screen();
+  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(0, 53)) << screen();
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "old result");
 }
 
@@ -147,18 +148,35 @@ TEST(GpnconvOpening, FailuresAreReportedOnLine0AndLeaveTheSource) {
     TempDirectory::write_file("SRC.GPN", "END\r\n");
     std::filesystem::create_directory("DIR.GPN");
     rig.run<gpnconv::GpnConverter>("src", c.result);
-    EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(0, c.code))
-        << c.result;
+    EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(0, c.code)) << c.result;
     EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), "END\r\n") << c.result;
   }
 }
 
 TEST_F(Gpnconv, DialogueStandsOnRowsOneAndTwo) {
   convert("END\r\n");
-  EXPECT_EQ(rig.display.row_text(1).substr(0, 25), "\x88\xAC\xEF \xA8\xE1\xE5\xAE\xA4\xAD\xAE\xA3\xAE "
-                                                   "\xE4\xA0\xA9\xAB\xA0 ? src");
+  EXPECT_EQ(rig.display.row_text(1).substr(0, 25),
+            "\x88\xAC\xEF \xA8\xE1\xE5\xAE\xA4\xAD\xAE\xA3\xAE "
+            "\xE4\xA0\xA9\xAB\xA0 ? src");
   EXPECT_EQ(rig.display.row_text(2).substr(26, 8), "? out   ");
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "END\r\n");
+}
+
+TEST(GpnconvDiskFull, IsReportedOnTheLineThatWasWriting) {
+  // Result bytes: "  " "1" "  " (line 1), "2" "  " (line 20), "3" CR LF (line 40), "END" CR LF
+  // (line 55).
+  const std::string source = "  1  2  3\r\nEND\r\n";
+  const std::string full = "  1  2  3\r\nEND\r\n";
+  struct {
+    rlim_t limit;
+    int line;
+  } const cases[] = {{0, 1}, {4, 1}, {5, 20}, {7, 20}, {8, 40}, {10, 40}, {11, 55}, {15, 55}};
+  for (const auto& c : cases) {
+    const programs_test::DiskFullRun run =
+        programs_test::run_on_full_disk<gpnconv::GpnConverter>(source, ".GPN", c.limit, 3);
+    EXPECT_EQ(run.report, ProgramRig::report_text(c.line, 61)) << "limit " << c.limit;
+    EXPECT_EQ(run.result, full.substr(0, c.limit)) << "limit " << c.limit;
+  }
 }
 
 }  // namespace
