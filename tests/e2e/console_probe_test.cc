@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/terminal_checks.h"
 
 namespace e2e {
 namespace {
@@ -18,51 +19,6 @@ constexpr auto kTimeout = 10s;
 const std::string kProbe = CONSOLE_PROBE;
 // "Имя исходного файла ? ": the typed text begins at column 23.
 constexpr std::string_view kPrompt = "Имя исходного файла ? ";
-
-std::string dump(const PtySession& session) {
-  std::string screen = "cursor " + std::to_string(session.cursor().row) + "," +
-                       std::to_string(session.cursor().column) + "\n";
-  for (int row = 1; row <= 25; ++row) {
-    screen += "|" + session.row_text(row) + "|\n";
-  }
-  return screen;
-}
-
-bool same_modes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-bool exited_with_zero(std::optional<int> status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-/// A run ends as it found the terminal: its modes, the emulator's pen and properties, no scroll,
-/// only the sequences the programs send, colours reset and the cursor shown last.
-void expect_terminal_left_as_found(const PtySession& session) {
-  EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
-  EXPECT_TRUE(session.transcript().ends_with("\x1b[0m\x1b[?25h"));
-  EXPECT_EQ(first_unexpected_control(session.transcript()), std::nullopt);
-  EXPECT_EQ(session.lines_scrolled_off(), 0);
-  EXPECT_TRUE(session.other_properties_set().empty()) << "title, modes or mouse changed";
-  EXPECT_TRUE(session.cursor_visible());
-  const VTermColor foreground = session.pen_foreground();
-  const VTermColor background = session.pen_background();
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&foreground));
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&background));
-}
-
-std::string row_from(const PtySession& session, int row, std::size_t column) {
-  // Columns of the emulator's row as UTF-8: skip code points, not bytes.
-  const std::string text = session.row_text(row);
-  std::size_t at = 0;
-  for (std::size_t skipped = 1; skipped < column && at < text.size(); ++skipped) {
-    do {
-      ++at;
-    } while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-  }
-  return text.substr(at);
-}
 
 TEST(ConsoleProbe, LineEditorOverTheTerminal) {
   PtySession session({kProbe, "input"});

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/terminal_checks.h"
+#include "tests/support/temp_directory.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using fakes::TempDirectory;
+
+constexpr auto kTimeout = 10s;
+const std::string kGpnconv = GPNCONV;
+const std::string kGenconv = GENCONV;
+constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
+constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
+
+/// Runs `program` in a fresh directory, typing the two names as the prompts appear.
+class ConverterRun {
+ public:
+  ConverterRun(const std::string& program, const std::string& source_name,
+               const std::string& source)
+      : session_(start(program, source_name, source)) {}
+
+  PtySession& session() { return session_; }
+
+  /// Types both names, each ended by Enter, checking where the dialogue puts them.
+  void answer(const std::string& source_name, const std::string& result_name) {
+    ASSERT_TRUE(session_.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session_);
+    ASSERT_TRUE(session_.pump_until(
+        [&] {
+          return session_.cursor() == Position{1, 23};
+        },
+        kTimeout))
+        << dump(session_);
+    session_.type(source_name + "\r");
+    ASSERT_TRUE(session_.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session_);
+    ASSERT_TRUE(session_.pump_until(
+        [&] {
+          return session_.cursor() == Position{2, 29};
+        },
+        kTimeout))
+        << dump(session_);
+    EXPECT_EQ(row_from(session_, 1, 23).substr(0, source_name.size()), source_name);
+    session_.type(result_name + "\r");
+  }
+
+  /// Waits for the end: exit status 0 and the terminal as it was found.
+  void expect_clean_end() {
+    EXPECT_TRUE(exited_with_zero(session_.wait_for_exit(kTimeout))) << dump(session_);
+    expect_terminal_left_as_found(session_);
+  }
+
+ private:
+  PtySession start(const std::string& program, const std::string& source_name,
+                   const std::string& source) {
+    TempDirectory::write_file(source_name, source);
+    return PtySession({program});
+  }
+
+  TempDirectory directory_;
+  PtySession session_;
+};
+
+TEST(Gpnconv, ConvertsAListingUnderTheTerminal) {
+  ConverterRun run(kGpnconv, "survey.gpn", "  1001  12.345  100.000\r\nEND\r\n");
+  run.answer("survey", "out");
+  run.expect_clean_end();
+  EXPECT_EQ(run.session().cursor(), (Position{3, 1})) << dump(run.session());
+  EXPECT_EQ(row_from(run.session(), 2, 29).substr(0, 3), "out");
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "  1001  12345.  100000.\r\nEND\r\n");
+}
+
+TEST(Gpnconv, MissingSourceIsReportedAndNoResultIsMade) {
+  ConverterRun run(kGpnconv, "other.gpn", "END\r\n");
+  run.answer("nosuch", "out");
+  run.expect_clean_end();
+  EXPECT_EQ(run.session().row_text(3).substr(0, 18), " 0             53 ") << dump(run.session());
+  EXPECT_EQ(run.session().cursor(), (Position{4, 1}));
+  EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
+}
+
+TEST(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
+  ConverterRun run(kGpnconv, "SRC.GPN", "  1  2  3\r\nNOSEPARATOR\r\nEND\r\n");
+  run.answer("src", "out");
+  ASSERT_TRUE(run.session().wait_for_text(13, "Проверьте исходный файл", kTimeout))
+      << dump(run.session());
+  const auto shown = std::chrono::steady_clock::now();
+  EXPECT_TRUE(row_from(run.session(), 13, 10).starts_with("Проверьте исходный файл "))
+      << dump(run.session());
+  EXPECT_EQ(run.session().row_text(13).substr(0, 9), std::string(9, ' '));
+  run.expect_clean_end();
+  // 35 ticks at the least; the upper bound only catches a hang.
+  EXPECT_GE(std::chrono::steady_clock::now() - shown, 1800ms);
+  EXPECT_EQ(run.session().cursor(), (Position{14, 1}));
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "  1  2  3\r\n");
+}
+
+TEST(Gpnconv, ResultOnTheScreen) {
+  ConverterRun run(kGpnconv, "SRC.GPN", "  7  1.5000  2\r\nEND\r\n");
+  run.answer("src", "scrn:");
+  run.expect_clean_end();
+  EXPECT_EQ(run.session().row_text(3).substr(0, 14), "  7  1500.0  2") << dump(run.session());
+  EXPECT_EQ(run.session().row_text(4).substr(0, 4), "END ");
+  EXPECT_FALSE(TempDirectory::exists("SCRN:.GPN"));
+}
+
+TEST(Genconv, ShowsEachHeaderOverTheOneBefore) {
+  ConverterRun run(kGenconv, "STATIONS.GEN",
+                   "LONGER HEADER\r\n101 1.250\r\nEND\r\nSHORT\r\n102 2.5\r\nEND\r\nEND\r\n");
+  run.answer("stations", "out");
+  run.expect_clean_end();
+  EXPECT_EQ(row_from(run.session(), 13, 20).substr(0, 14), "SHORTR HEADER ") << dump(run.session());
+  EXPECT_EQ(run.session().cursor(), (Position{14, 1}));
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"),
+            "LONGER HEADER\r\n101 1250.\r\nEND\r\nSHORT\r\n102 25.\r\nEND\r\nEND\r\n");
+}
+
+TEST(Genconv, MissingFinalEndMarkerIsReportedBelowTheHeader) {
+  ConverterRun run(kGenconv, "SRC.GEN", "HEAD\r\nEND\r\n");
+  run.answer("src", "out");
+  run.expect_clean_end();
+  EXPECT_EQ(run.session().row_text(14).substr(0, 18), " 50            62 ") << dump(run.session());
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), "HEAD\r\nEND\r\n");
+}
+
+}  // namespace
+}  // namespace e2e
