@@ -1,5 +1,6 @@
 #include "genconv/gen_converter.h"
 
+#include "convert/dialogue.h"
 #include "convert/field_scan.h"
 #include "services/run/error_report.h"
 #include "services/text/cp866_literal.h"
@@ -10,19 +11,15 @@ namespace {
 
 using services::compare_numbers;
 using services::compare_text;
-using services::concatenate;
-using services::FileMode;
 using services::kNextLine;
 using services::substring;
 using services::text_length;
 
-constexpr services::Cp866Literal kSourcePrompt{"Имя исходного файла "};
-constexpr services::Cp866Literal kResultPrompt{"Имя результирующего файла "};
 constexpr std::string_view kExtension = ".GEN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kBlank = " ";
-constexpr int16_t kSource = 1;
-constexpr int16_t kResult = 2;
+using convert::kResultFile;
+using convert::kSourceFile;
 
 }  // namespace
 
@@ -53,28 +50,21 @@ bool GenConverter::is_end_marker() {
 }
 
 void GenConverter::write_current_line() {
-  s_.files.write_text(kResult, v_.current_line);
-  s_.files.write_line_end(kResult);
+  s_.files.write_text(kResultFile, v_.current_line);
+  s_.files.write_line_end(kResultFile);
 }
 
 int16_t GenConverter::line_0() {
   frame_.start_run(v_);
   frame_.arm_error_trap(99);
   s_.console.clear_screen();
-  s_.console.read_input_line(kSourcePrompt, false, false);
-  v_.source_name = s_.console.next_input_item();
-  s_.console.read_input_line(kResultPrompt, false, false);
-  v_.result_name = s_.console.next_input_item();
-  v_.source_name = concatenate(s_.texts, v_.source_name, kExtension);
-  v_.result_name = concatenate(s_.texts, v_.result_name, kExtension);
-  s_.files.open_file(v_.source_name, FileMode::input, kSource);
-  s_.files.open_file(v_.result_name, FileMode::output, kResult);
+  convert::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   v_.header_flag = 0;
   return kNextLine;
 }
 
 int16_t GenConverter::line_1() {
-  v_.current_line = s_.files.read_line(kSource);
+  v_.current_line = s_.files.read_line(kSourceFile);
   return kNextLine;
 }
 
@@ -107,8 +97,8 @@ int16_t GenConverter::line_3() {
   if (scan.outcome == convert::ScanOutcome::ran_off) {
     return 10;
   }
-  s_.files.write_text(kResult, v_.field_text);
-  s_.files.write_text(kResult, kBlank);
+  s_.files.write_text(kResultFile, v_.field_text);
+  s_.files.write_text(kResultFile, kBlank);
   return 20;
 }
 
@@ -129,13 +119,13 @@ int16_t GenConverter::line_20() {
 }
 
 int16_t GenConverter::line_25() {
-  s_.files.write_text(kResult, v_.field_text);
-  s_.files.write_line_end(kResult);
+  s_.files.write_text(kResultFile, v_.field_text);
+  s_.files.write_line_end(kResultFile);
   return 1;
 }
 
 int16_t GenConverter::line_50() {
-  v_.current_line = s_.files.read_line(kSource);
+  v_.current_line = s_.files.read_line(kSourceFile);
   if (is_end_marker()) {
     write_current_line();
     return 9999;

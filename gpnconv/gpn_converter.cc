@@ -1,5 +1,6 @@
 #include "gpnconv/gpn_converter.h"
 
+#include "convert/dialogue.h"
 #include "convert/field_scan.h"
 #include "services/run/error_report.h"
 #include "services/text/cp866_literal.h"
@@ -9,20 +10,16 @@ namespace gpnconv {
 namespace {
 
 using services::compare_text;
-using services::concatenate;
-using services::FileMode;
 using services::kNextLine;
 using services::substring;
 using services::text_length;
 
-constexpr services::Cp866Literal kSourcePrompt{"Имя исходного файла "};
-constexpr services::Cp866Literal kResultPrompt{"Имя результирующего файла "};
 constexpr services::Cp866Literal kCheckSourceMessage{"Проверьте исходный файл "};
 constexpr std::string_view kExtension = ".GPN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kTwoBlanks = "  ";
-constexpr int16_t kSource = 1;
-constexpr int16_t kResult = 2;
+using convert::kResultFile;
+using convert::kSourceFile;
 
 }  // namespace
 
@@ -52,19 +49,12 @@ int16_t GpnConverter::line_0() {
   frame_.start_run(v_);
   frame_.arm_error_trap(99);
   s_.console.clear_screen();
-  s_.console.read_input_line(kSourcePrompt, false, false);
-  v_.source_name = s_.console.next_input_item();
-  s_.console.read_input_line(kResultPrompt, false, false);
-  v_.result_name = s_.console.next_input_item();
-  v_.source_name = concatenate(s_.texts, v_.source_name, kExtension);
-  v_.result_name = concatenate(s_.texts, v_.result_name, kExtension);
-  s_.files.open_file(v_.source_name, FileMode::input, kSource);
-  s_.files.open_file(v_.result_name, FileMode::output, kResult);
+  convert::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   return kNextLine;
 }
 
 int16_t GpnConverter::line_1() {
-  v_.current_line = s_.files.read_line(kSource);
+  v_.current_line = s_.files.read_line(kSourceFile);
   if (compare_text(substring(s_.texts, v_.current_line, 1, 3), kEndMarker) == 0) {
     return 55;
   }
@@ -82,9 +72,9 @@ int16_t GpnConverter::line_1() {
   if (scan.outcome == convert::ScanOutcome::ran_off) {
     return 10;
   }
-  s_.files.write_text(kResult, kTwoBlanks);
-  s_.files.write_text(kResult, v_.field_text);
-  s_.files.write_text(kResult, kTwoBlanks);
+  s_.files.write_text(kResultFile, kTwoBlanks);
+  s_.files.write_text(kResultFile, v_.field_text);
+  s_.files.write_text(kResultFile, kTwoBlanks);
   return 20;
 }
 
@@ -116,8 +106,8 @@ int16_t GpnConverter::line_20() {
   if (scan.outcome == convert::ScanOutcome::ran_off) {
     return 25;
   }
-  s_.files.write_text(kResult, v_.field_text);
-  s_.files.write_text(kResult, kTwoBlanks);
+  s_.files.write_text(kResultFile, v_.field_text);
+  s_.files.write_text(kResultFile, kTwoBlanks);
   return 30;
 }
 
@@ -137,14 +127,14 @@ int16_t GpnConverter::line_30() {
 }
 
 int16_t GpnConverter::line_40() {
-  s_.files.write_text(kResult, v_.field_text);
-  s_.files.write_line_end(kResult);
+  s_.files.write_text(kResultFile, v_.field_text);
+  s_.files.write_line_end(kResultFile);
   return 1;
 }
 
 int16_t GpnConverter::line_55() {
-  s_.files.write_text(kResult, v_.current_line);
-  s_.files.write_line_end(kResult);
+  s_.files.write_text(kResultFile, v_.current_line);
+  s_.files.write_line_end(kResultFile);
   return 9999;
 }
 
