@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds the libFuzzer targets and runs all four at once for [seconds] each (30 by default),
+# seeded from examples/, tests/fuzz/seeds/<target>/ and tests/fuzz/regressions/<target>/. A
+# crash, a leak, a sanitizer report or an input slower than 10 s stops that target, keeps the
+# input in build/fuzz/artifacts/<target>/ and fails the script. Logs: build/fuzz/logs/.
+set -eu
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+targets="read_line key_decoder gpnconv genconv"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+out=build/fuzz
+mkdir -p "$out/logs"
+for target in $targets; do
+  mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
+  seeds="examples tests/fuzz/seeds/$target"
+  [ -d "tests/fuzz/regressions/$target" ] && seeds="$seeds tests/fuzz/regressions/$target"
+  # shellcheck disable=SC2086
+  "$out/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
+    "$out/corpus/$target" $seeds >"$out/logs/$target.log" 2>&1 &
+  eval "pid_$target=\$!"
+done
+failed=""
+for target in $targets; do
+  eval "pid=\$pid_$target"
+  if wait "$pid"; then verdict="clean"; else verdict="FAILED"; failed="$failed $target"; fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$target.log")
+  echo "fuzz $target: ${runs:-?} inputs in ${seconds} s, $verdict"
+done
+if [ -n "$failed" ]; then
+  echo "fuzz targets that failed:$failed (inputs in $out/artifacts/, logs in $out/logs/)"
+  exit 1
+fi

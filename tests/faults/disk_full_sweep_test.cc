@@ -1,0 +1,120 @@
+// The real programs on a disk that is full at every size from 0 bytes to the whole result: each
+// run reports 61 on the line that was writing, keeps exactly the bytes that fitted and leaves
+// the source as it was.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/faults/program_session.h"
+#include "tests/support/temp_directory.h"
+
+namespace faults {
+namespace {
+
+/// A piece of the result as one numbered line writes it.
+struct Piece {
+  int line;
+  std::string bytes;
+};
+
+struct SweepCase {
+  const char* name;
+  std::string program;
+  std::string source;     // in examples/
+  std::string converted;  // in examples/
+  std::string extension;
+  std::vector<Piece> pieces;
+};
+
+std::string example(const std::string& name) {
+  return contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+}
+
+class DiskFullSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
+  const SweepCase& c = GetParam();
+  const std::string source = example(c.source);
+  const std::string full = example(c.converted);
+  std::string joined;
+  for (const Piece& piece : c.pieces) {
+    joined += piece.bytes;
+  }
+  ASSERT_EQ(joined, full) << "the pieces make up the converted example";
+
+  std::size_t faults = 0;
+  for (std::size_t limit = 0; limit <= full.size(); ++limit) {
+    fakes::TempDirectory directory;
+    write_file("SRC" + c.extension, source);
+    e2e::PtySession session(command(c.program, {.file_size = limit, .peak_memory_file = {}}));
+    ASSERT_TRUE(type_names(session, "src", "out")) << screen_of(session);
+    const std::optional<int> status = session.wait_for_exit(kPatience);
+    ASSERT_TRUE(status) << "limit " << limit << "\n" << screen_of(session);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "limit " << limit;
+    EXPECT_EQ(contents_of("OUT" + c.extension), full.substr(0, limit)) << "limit " << limit;
+    EXPECT_EQ(contents_of("SRC" + c.extension), source) << "limit " << limit;
+    EXPECT_TRUE(same_modes(session.modes(), session.modes_before())) << "limit " << limit;
+
+    const std::vector<int> reports = report_rows(session);
+    if (limit == full.size()) {
+      EXPECT_TRUE(reports.empty()) << "the whole result fits\n" << screen_of(session);
+      continue;
+    }
+    // The line that writes byte `limit`, the first that does not fit.
+    int writing = 0;
+    for (std::size_t at = 0, i = 0; writing == 0; at += c.pieces[i++].bytes.size()) {
+      if (limit < at + c.pieces[i].bytes.size()) {
+        writing = c.pieces[i].line;
+      }
+    }
+    ASSERT_EQ(reports.size(), 1u) << "limit " << limit << "\n" << screen_of(session);
+    EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(writing, 61))
+        << "limit " << limit << "\n"
+        << screen_of(session);
+    ++faults;
+  }
+  EXPECT_EQ(faults, full.size());
+  RecordProperty("faults_injected", static_cast<int>(faults));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, DiskFullSweep,
+                         ::testing::Values(SweepCase{"gpnconv",
+                                                     kGpnconv,
+                                                     "SURVEY.GPN",
+                                                     "SURVEY-CONVERTED.GPN",
+                                                     ".GPN",
+                                                     {{1, "  1001  "},
+                                                      {20, "12345.  "},
+                                                      {40, "100000.\r\n"},
+                                                      {1, "  1002  "},
+                                                      {20, "0500.  "},
+                                                      {40, "-3250.\r\n"},
+                                                      {1, "  1003  "},
+                                                      {20, "1234567.8  "},
+                                                      {40, "7\r\n"},
+                                                      {55, "END\r\n"}}},
+                                           SweepCase{"genconv",
+                                                     kGenconv,
+                                                     "STATIONS.GEN",
+                                                     "STATIONS-CONVERTED.GEN",
+                                                     ".GEN",
+                                                     {{55, "STATION 1\r\n"},
+                                                      {3, "101 "},
+                                                      {25, "1234567.\r\n"},
+                                                      {3, "102 "},
+                                                      {25, "0125. 12250.\r\n"},
+                                                      {2, "END\r\n"},
+                                                      {55, "STATION 2\r\n"},
+                                                      {3, "201 "},
+                                                      {25, "-7500.\r\n"},
+                                                      {2, "END\r\n"},
+                                                      {50, "END\r\n"}}}),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/pty_session.h"
+
+namespace faults {
+
+using namespace std::chrono_literals;
+
+/// Long enough for any step of these runs on a loaded machine; only a hang reaches it.
+constexpr std::chrono::milliseconds kPatience = 20s;
+
+inline const std::string kGpnconv = GPNCONV_PROGRAM;
+inline const std::string kGenconv = GENCONV_PROGRAM;
+
+/// What a run is started under.
+struct Limits {
+  std::optional<uint64_t> file_size;  // RLIMIT_FSIZE in bytes
+  std::string peak_memory_file;       // where the peak resident memory (kB) is written
+};
+
+/// The command that runs `program` under `limits`.
+std::vector<std::string> command(const std::string& program, const Limits& limits = {});
+
+/// Waits for each prompt and types the name and Enter; false when a prompt did not come.
+bool type_names(e2e::PtySession& session, std::string_view source, std::string_view result);
+
+/// The report line as the screen shows it: the line number from column 2, the code from 16.
+std::string report_text(int line, int code);
+/// The rows (from 1) that begin like the report of any line and code.
+std::vector<int> report_rows(const e2e::PtySession& session);
+
+/// Echo, canonical input, signals from keys, translations: all as they were.
+bool same_modes(const termios& first, const termios& second);
+
+/// The screen as text, for failure messages.
+std::string screen_of(const e2e::PtySession& session);
+
+std::string contents_of(const std::string& path);
+void write_file(const std::string& path, std::string_view bytes);
+
+}  // namespace faults

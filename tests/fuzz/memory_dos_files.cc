@@ -1,0 +1,47 @@
+#include "tests/fuzz/memory_dos_files.h"
+
+#include <algorithm>
+
+namespace fuzzing {
+
+const std::string* MemoryDosFiles::contents(const std::string& name) const {
+  const auto found = files_.find(name);
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+host::DosResult<host::FileHandle> MemoryDosFiles::open_for_reading(std::string_view name) {
+  if (files_.find(name) == files_.end()) {
+    return host::kFileNotFound;
+  }
+  open_[next_handle_] = {std::string(name), true, 0};
+  return next_handle_++;
+}
+
+host::DosResult<host::FileHandle> MemoryDosFiles::create(std::string_view name) {
+  const bool open_for_reading = std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
+    return entry.second.reading && entry.second.name == name;
+  });
+  if (open_for_reading) {
+    return host::kAccessDenied;
+  }
+  files_[std::string(name)].clear();
+  open_[next_handle_] = {std::string(name), false, 0};
+  return next_handle_++;
+}
+
+host::DosResult<std::size_t> MemoryDosFiles::read(host::FileHandle handle, std::span<char> buffer) {
+  OpenFile& file = open_.at(handle);
+  const std::string& bytes = files_.at(file.name);
+  const std::size_t count = std::min(buffer.size(), bytes.size() - file.offset);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.offset), count, buffer.begin());
+  file.offset += count;
+  return count;
+}
+
+host::DosResult<std::size_t> MemoryDosFiles::write(host::FileHandle handle,
+                                                   std::string_view bytes) {
+  files_.at(open_.at(handle).name).append(bytes);
+  return bytes.size();
+}
+
+}  // namespace fuzzing

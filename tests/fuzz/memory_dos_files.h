@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "host/interfaces/dos_files.h"
+
+namespace fuzzing {
+
+/// The DOS file services over files held in memory, named exactly as the services spell them,
+/// so that a fuzz run touches no disk.
+class MemoryDosFiles final : public host::DosFiles {
+ public:
+  void put(std::string name, std::string bytes) { files_[std::move(name)] = std::move(bytes); }
+  /// The file's bytes, or nothing when there is no such file.
+  const std::string* contents(const std::string& name) const;
+
+  host::DosResult<host::FileHandle> open_for_reading(std::string_view name) override;
+  host::DosResult<host::FileHandle> create(std::string_view name) override;
+  host::DosResult<std::size_t> read(host::FileHandle handle, std::span<char> buffer) override;
+  host::DosResult<std::size_t> write(host::FileHandle handle, std::string_view bytes) override;
+  void close(host::FileHandle handle) override { open_.erase(handle); }
+
+ private:
+  struct OpenFile {
+    std::string name;
+    bool reading = false;
+    std::size_t offset = 0;
+  };
+
+  std::map<std::string, std::string, std::less<>> files_;
+  std::map<host::FileHandle, OpenFile> open_;
+  host::FileHandle next_handle_ = 5;
+};
+
+}  // namespace fuzzing
