@@ -1,0 +1,131 @@
+// Each converter's whole run on the large sources under a pseudo-terminal, side by side with
+// the floor program on the same source, alternating, and the floor's result compared byte for
+// byte with the converter's.
+//   converter_runs DATA_DIRECTORY DATA_LINES RUNS
+// DATA_DIRECTORY holds BENCH.GPN and BENCH.GEN from make_sources with DATA_LINES data lines.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/dialogue.h"
+#include "bench/pty_program.h"
+
+namespace {
+
+struct Converter {
+  const char* name;
+  const char* path;
+  const char* extension;  // as the converter appends it
+  const char* floor_kind;
+};
+
+constexpr Converter kConverters[] = {
+    {"gpnconv", GPNCONV_PATH, ".GPN", "gpn"},
+    {"genconv", GENCONV_PATH, ".GEN", "gen"},
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool ended_normally(const bench::Cost& cost) {
+  return WIFEXITED(cost.wait_status) && WEXITSTATUS(cost.wait_status) == 0;
+}
+
+struct Samples {
+  std::vector<double> wall, user, system, cpu;
+  long peak_resident_kib = 0;
+
+  void add(const bench::Cost& cost) {
+    wall.push_back(cost.wall_seconds);
+    user.push_back(cost.user_seconds);
+    system.push_back(cost.system_seconds);
+    cpu.push_back(cost.cpu_seconds());
+    peak_resident_kib = std::max(peak_resident_kib, cost.peak_resident_kib);
+  }
+  void print(const char* name) const {
+    std::printf("  %-8s %8.3f %8.3f %8.3f %8.3f %10ld\n", name, bench::median(wall),
+                bench::median(cpu), bench::median(user), bench::median(system), peak_resident_kib);
+  }
+};
+
+std::vector<double> ratios(const std::vector<double>& over, const std::vector<double>& under) {
+  std::vector<double> result;
+  for (std::size_t i = 0; i < over.size(); ++i) {
+    result.push_back(over[i] / under[i]);
+  }
+  return result;
+}
+
+bool measure(const Converter& converter, const std::string& directory, long data_lines, int runs) {
+  const std::string source = directory + "/BENCH" + converter.extension;
+  const std::string floor_result = directory + "/FLOOR" + converter.extension;
+  const std::string converter_result = directory + "/RESULT" + converter.extension;
+  Samples floor, program;
+  for (int run = 0; run < runs; ++run) {
+    unlink(floor_result.c_str());
+    unlink(converter_result.c_str());
+    const auto run_floor = [&] {
+      floor.add(bench::run_plain({FLOOR_PATH, converter.floor_kind, source, floor_result}));
+    };
+    const auto run_program = [&] {
+      const bench::Cost cost = bench::run_converter({converter.path}, directory, "bench", "result");
+      if (!ended_normally(cost)) {
+        std::fprintf(stderr, "%s ended with status %d\n", converter.name, cost.wait_status);
+        std::exit(1);
+      }
+      program.add(cost);
+    };
+    // Alternating, so that neither always runs on a cache the other has warmed.
+    if (run % 2 == 0) {
+      run_floor();
+      run_program();
+    } else {
+      run_program();
+      run_floor();
+    }
+  }
+  const std::string expected = contents(floor_result);
+  const bool identical = expected == contents(converter_result);
+
+  std::printf("%s on %s: %ld data lines, %zu bytes; %d runs each, alternating with the floor\n",
+              converter.name, source.c_str(), data_lines, contents(source).size(), runs);
+  std::printf("  %-8s %8s %8s %8s %8s %10s\n", "median", "wall s", "cpu s", "user s", "sys s",
+              "peak KiB");
+  floor.print("floor");
+  program.print(converter.name);
+  std::printf("  ratio to the floor (median of the pairs): wall %.3f, cpu %.3f\n",
+              bench::median(ratios(program.wall, floor.wall)),
+              bench::median(ratios(program.cpu, floor.cpu)));
+  std::printf("  per data line: %s %.0f ns cpu, floor %.0f ns cpu\n", converter.name,
+              bench::median(program.cpu) / static_cast<double>(data_lines) * 1e9,
+              bench::median(floor.cpu) / static_cast<double>(data_lines) * 1e9);
+  std::printf("  result: %s the floor's (%zu bytes)\n\n",
+              identical ? "byte for byte" : "DIFFERS FROM", expected.size());
+  return identical;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s DATA_DIRECTORY DATA_LINES RUNS\n", argv[0]);
+    return 2;
+  }
+  const std::string directory = argv[1];
+  const long data_lines = std::strtol(argv[2], nullptr, 10);
+  const int runs = std::atoi(argv[3]);
+  bool identical = true;
+  for (const Converter& converter : kConverters) {
+    identical = measure(converter, directory, data_lines, runs) && identical;
+  }
+  return identical ? 0 : 1;
+}
