@@ -3,11 +3,13 @@
 // the source as it was.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/temp_directory.h"
 
@@ -28,6 +30,11 @@ struct SweepCase {
   std::string extension;
   std::vector<Piece> pieces;
 };
+
+// The case by name in test listings.
+void PrintTo(const SweepCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string example(const std::string& name) {
   return contents_of(std::string(EXAMPLES_DIR) + "/" + name);
@@ -50,17 +57,17 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
     fakes::TempDirectory directory;
     write_file("SRC" + c.extension, source);
     e2e::PtySession session(command(c.program, {.file_size = limit, .peak_memory_file = {}}));
-    ASSERT_TRUE(type_names(session, "src", "out")) << screen_of(session);
+    ASSERT_TRUE(type_names(session, "src", "out")) << e2e::dump(session);
     const std::optional<int> status = session.wait_for_exit(kPatience);
-    ASSERT_TRUE(status) << "limit " << limit << "\n" << screen_of(session);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "limit " << limit;
+    ASSERT_TRUE(status) << "limit " << limit << "\n" << e2e::dump(session);
+    EXPECT_TRUE(e2e::exited_with_zero(status)) << "limit " << limit;
     EXPECT_EQ(contents_of("OUT" + c.extension), full.substr(0, limit)) << "limit " << limit;
     EXPECT_EQ(contents_of("SRC" + c.extension), source) << "limit " << limit;
-    EXPECT_TRUE(same_modes(session.modes(), session.modes_before())) << "limit " << limit;
+    e2e::expect_terminal_left_as_found(session);
 
     const std::vector<int> reports = report_rows(session);
     if (limit == full.size()) {
-      EXPECT_TRUE(reports.empty()) << "the whole result fits\n" << screen_of(session);
+      EXPECT_TRUE(reports.empty()) << "the whole result fits\n" << e2e::dump(session);
       continue;
     }
     // The line that writes byte `limit`, the first that does not fit.
@@ -70,14 +77,14 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
         writing = c.pieces[i].line;
       }
     }
-    ASSERT_EQ(reports.size(), 1u) << "limit " << limit << "\n" << screen_of(session);
+    ASSERT_EQ(reports.size(), 1u) << "limit " << limit << "\n" << e2e::dump(session);
     EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(writing, 61))
         << "limit " << limit << "\n"
-        << screen_of(session);
+        << e2e::dump(session);
     ++faults;
   }
   EXPECT_EQ(faults, full.size());
-  RecordProperty("faults_injected", static_cast<int>(faults));
+  std::printf("%s: %zu runs on a full disk and one that fits\n", c.name, faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DiskFullSweep,

@@ -1,6 +1,5 @@
 #include "tests/faults/program_session.h"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -51,20 +50,6 @@ std::vector<int> report_rows(const e2e::PtySession& session) {
     }
   }
   return rows;
-}
-
-bool same_modes(const termios& first, const termios& second) {
-  return first.c_iflag == second.c_iflag && first.c_oflag == second.c_oflag &&
-         first.c_cflag == second.c_cflag && first.c_lflag == second.c_lflag &&
-         std::memcmp(first.c_cc, second.c_cc, sizeof first.c_cc) == 0;
-}
-
-std::string screen_of(const e2e::PtySession& session) {
-  std::string screen;
-  for (int row = 1; row <= 25; ++row) {
-    screen += session.row_text(row) + "|\n";
-  }
-  return screen;
 }
 
 std::string contents_of(const std::string& path) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <termios.h>
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -37,12 +35,6 @@ bool type_names(e2e::PtySession& session, std::string_view source, std::string_v
 std::string report_text(int line, int code);
 /// The rows (from 1) that begin like the report of any line and code.
 std::vector<int> report_rows(const e2e::PtySession& session);
-
-/// Echo, canonical input, signals from keys, translations: all as they were.
-bool same_modes(const termios& first, const termios& second);
-
-/// The screen as text, for failure messages.
-std::string screen_of(const e2e::PtySession& session);
 
 std::string contents_of(const std::string& path);
 void write_file(const std::string& path, std::string_view bytes);

@@ -1,0 +1,181 @@
+// Names that the file system takes badly: too long, made of dots, a directory, an unreadable
+// file, a link loop, a path through a file, the source under another name. Each run ends with
+// its report or as designed, in time, with the source unchanged. Every case runs in a child of
+// its own, so that a hang or a crash is caught and a case may give up the root user.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "genconv/gen_converter.h"
+#include "gpnconv/gpn_converter.h"
+#include "tests/faults/child_run.h"
+#include "tests/faults/program_session.h"
+#include "tests/support/program_rig.h"
+
+namespace faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+struct Report {
+  int line;
+  int code;
+};
+
+struct Outcome {
+  std::optional<Report> report;  // none: the run ends normally
+  std::string result_file;       // where the result goes when it ends normally
+  bool as_plain_user;            // a root user reads and writes every file
+};
+
+Outcome reported(int line, int code, bool as_plain_user = false) {
+  return {Report{line, code}, "", as_plain_user};
+}
+Outcome converted_into(std::string result_file) {
+  return {std::nullopt, std::move(result_file), false};
+}
+
+struct NameCase {
+  const char* name;
+  std::function<void()> prepare;  // in the run's directory, beside SRC
+  std::string source_name;        // as typed
+  std::string result_name;
+  Outcome outcome;
+};
+
+/// The rows of the rig's screen that hold a report.
+std::vector<std::string> reports_on(const fakes::ProgramRig& rig) {
+  static const std::regex report("^ [0-9]+ +[0-9]+ +$");
+  std::vector<std::string> reports;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = rig.display.row_text(row);
+    if (std::regex_match(text, report)) {
+      reports.push_back(text.substr(0, 18));
+    }
+  }
+  return reports;
+}
+
+/// Runs the case in the current directory; what went wrong, or nothing.
+template <class Program>
+std::string run_case(const NameCase& c, const std::string& extension, const std::string& source,
+                     const std::string& converted) {
+  if (c.outcome.as_plain_user && ::geteuid() == 0 &&
+      (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    return "cannot leave the root user";
+  }
+  fakes::ProgramRig rig;
+  write_file("SRC" + extension, source);
+  c.prepare();
+  rig.run<Program>(c.source_name, c.result_name);
+  std::string wrong;
+  fs::permissions("SRC" + extension, fs::perms::owner_read, fs::perm_options::add);
+  if (contents_of("SRC" + extension) != source) {
+    wrong += "the source changed; ";
+  }
+  const std::vector<std::string> reports = reports_on(rig);
+  if (c.outcome.report) {
+    const std::string expected = report_text(c.outcome.report->line, c.outcome.report->code);
+    if (reports.size() != 1 || reports[0] != expected) {
+      wrong += "expected the report \"" + expected + "\"; ";
+    }
+  } else if (!reports.empty()) {
+    wrong += "a report \"" + reports[0] + "\"; ";
+  } else if (contents_of(c.outcome.result_file) != converted) {
+    wrong += "no result in " + c.outcome.result_file + "; ";
+  }
+  if (!wrong.empty()) {
+    wrong += "screen:\n" + fakes::dump_screen(rig.display.cells(), 80, rig.display.cursor());
+  }
+  return wrong;
+}
+
+std::string example(const std::string& name) {
+  return contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+}
+
+void nothing() {}
+
+std::vector<NameCase> cases(const std::string& extension) {
+  const std::string src = "SRC" + extension;
+  const std::string long_latin(300, 'b');
+  const std::string long_cyrillic(200, '\xA0');  // CP866 "а": two bytes each in UTF-8
+  return {
+      {"SourceLongerThan255", nothing, std::string(300, 'a'), "out", reported(0, 53)},
+      {"ResultLongerThan255", nothing, "src", long_latin,
+       // The first 255 bytes of the name: the extension is cut off.
+       converted_into(std::string(255, 'B'))},
+      {"SourceTooLongInUtf8", nothing, long_cyrillic, "out", reported(0, 76)},
+      {"ResultTooLongInUtf8", nothing, "src", long_cyrillic, reported(0, 76)},
+      {"SourceOfDots", nothing, "..", "out", reported(0, 53)},
+      {"ResultOfDots", nothing, "src", "..", converted_into("..." + extension.substr(1))},
+      {"SourceDotDirectory", nothing, "./", "out", reported(0, 53)},
+      {"SourceIsADirectory", [=] { fs::create_directory("DIR" + extension); }, "dir", "out",
+       reported(0, 75)},
+      {"ResultIsADirectory", [=] { fs::create_directory("DIR" + extension); }, "src", "dir",
+       reported(0, 75)},
+      {"SourceUnreadable", [=] { fs::permissions(src, fs::perms::none); }, "src", "out",
+       reported(0, 75, true)},
+      {"ResultReadOnly",
+       [=] {
+         write_file("RO" + extension, "old");
+         fs::permissions("RO" + extension, fs::perms::owner_read);
+       },
+       "src", "ro", reported(0, 75, true)},
+      {"SourceLinkLoop", [=] { fs::create_symlink("LOOP" + extension, "LOOP" + extension); },
+       "loop", "out", reported(0, 76)},
+      {"ResultLinkLoop", [=] { fs::create_symlink("LOOP" + extension, "LOOP" + extension); }, "src",
+       "loop", reported(0, 76)},
+      {"SourcePathThroughAFile", nothing, src + "/x", "out", reported(0, 76)},
+      {"ResultPathThroughAFile", nothing, "src", src + "/x", reported(0, 76)},
+      {"ResultThroughAMissingDirectory", nothing, "src", "./sub/../src", reported(0, 76)},
+      {"ResultIsTheSourceThroughADirectory", [] { fs::create_directory("SUB"); }, "src",
+       "sub/../src", reported(0, 75)},
+      {"ResultIsTheSourceBackslashed", [] { fs::create_directory("SUB"); }, "src",
+       ".\\sub\\..\\src", reported(0, 75)},
+      {"ResultIsTheSourceBySymlink", [=] { fs::create_symlink(src, "LINK" + extension); }, "src",
+       "link", reported(0, 75)},
+      {"ResultIsTheSourceByHardLink", [=] { fs::create_hard_link(src, "HARD" + extension); }, "src",
+       "hard", reported(0, 75)},
+  };
+}
+
+struct ProgramCase {
+  const char* name;
+  std::string extension;
+  std::function<std::string(const NameCase&)> run;
+};
+
+const ProgramCase kPrograms[] = {
+    {"gpnconv", ".GPN",
+     [](const NameCase& c) {
+       return run_case<gpnconv::GpnConverter>(c, ".GPN", example("SURVEY.GPN"),
+                                              example("SURVEY-CONVERTED.GPN"));
+     }},
+    {"genconv", ".GEN",
+     [](const NameCase& c) {
+       return run_case<genconv::GenConverter>(c, ".GEN", example("STATIONS.GEN"),
+                                              example("STATIONS-CONVERTED.GEN"));
+     }},
+};
+
+TEST(HostileNames, EachEndsAsDesignedAndLeavesTheSource) {
+  for (const ProgramCase& program : kPrograms) {
+    for (const NameCase& c : cases(program.extension)) {
+      const std::string wrong = in_child([=] { return program.run(c); }, kPatience);
+      EXPECT_EQ(wrong, "") << program.name << " " << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,167 @@
+// The ending signals at each stage of a real run, and a terminal that goes away while a name is
+// typed: the terminal is left in its own mode, the result holds a prefix of the whole result,
+// the source is unchanged.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+
+#include "tests/e2e/terminal_checks.h"
+#include "tests/faults/program_session.h"
+#include "tests/support/temp_directory.h"
+
+namespace faults {
+namespace {
+
+using e2e::dump;
+using e2e::PtySession;
+
+const std::string kDataLine = "  1001  12.345  100.000\r\n";
+const std::string kConvertedLine = "  1001  12345.  100000.\r\n";
+// Big enough that converting it takes far longer than a signal takes to arrive.
+constexpr std::size_t kManyLines = 250'000;
+
+std::string repeated(const std::string& line, std::size_t times) {
+  std::string text;
+  text.reserve(line.size() * times);
+  for (std::size_t i = 0; i < times; ++i) {
+    text += line;
+  }
+  return text;
+}
+
+off_t size_of(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_size : -1;
+}
+
+enum class Stage { dialogue, conversion, pause };
+
+struct SignalCase {
+  int signal_number;
+  Stage stage;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << sigabbrev_np(c.signal_number) << " stage " << static_cast<int>(c.stage);
+}
+
+std::string name_of(const ::testing::TestParamInfo<SignalCase>& info) {
+  const char* stages[] = {"Dialogue", "Conversion", "Pause"};
+  return std::string(sigabbrev_np(info.param.signal_number)) +
+         stages[static_cast<int>(info.param.stage)];
+}
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {
+ protected:
+  fakes::TempDirectory directory;
+};
+
+TEST_P(EndingSignal, LeavesTheTerminalTheResultAndTheSourceSound) {
+  const auto [signal_number, stage] = GetParam();
+  std::string source;
+  std::string full_result;
+  switch (stage) {
+    case Stage::dialogue:
+      source = kDataLine + "END\r\n";
+      break;
+    case Stage::conversion:
+      source = repeated(kDataLine, kManyLines) + "END\r\n";
+      full_result = repeated(kConvertedLine, kManyLines) + "END\r\n";
+      break;
+    case Stage::pause:
+      source = kDataLine + "  NOBLANK\r\n";
+      full_result = kConvertedLine;
+      break;
+  }
+  write_file("SRC.GPN", source);
+
+  PtySession session({kGpnconv});
+  if (stage == Stage::dialogue) {
+    ASSERT_TRUE(session.wait_for_text(1, "? ", kPatience)) << dump(session);
+    session.type("sr");
+    ASSERT_TRUE(session.wait_for_text(1, "? sr", kPatience)) << dump(session);
+  } else {
+    ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+  }
+  if (stage == Stage::conversion) {
+    ASSERT_TRUE(session.pump_until([] { return size_of("OUT.GPN") > 0; }, kPatience));
+  }
+  if (stage == Stage::pause) {
+    // "Проверьте" of the message at row 13.
+    ASSERT_TRUE(session.wait_for_text(13, "Проверьте", kPatience)) << dump(session);
+  }
+  session.send_signal(signal_number);
+
+  const std::optional<int> status = session.wait_for_exit(kPatience);
+  ASSERT_TRUE(status) << dump(session);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number) << *status;
+  e2e::expect_terminal_left_as_found(session);
+  EXPECT_TRUE(contents_of("SRC.GPN") == source) << "the source changed";
+  if (stage == Stage::dialogue) {
+    EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+    return;
+  }
+  const std::string result = contents_of("OUT.GPN");
+  EXPECT_TRUE(full_result.starts_with(result)) << "the result is not a prefix";
+  if (stage == Stage::conversion) {
+    EXPECT_LT(result.size(), full_result.size()) << "the signal came after the conversion";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStage, EndingSignal,
+    ::testing::Values(SignalCase{SIGTERM, Stage::dialogue}, SignalCase{SIGHUP, Stage::dialogue},
+                      SignalCase{SIGINT, Stage::dialogue}, SignalCase{SIGQUIT, Stage::dialogue},
+                      SignalCase{SIGTERM, Stage::conversion}, SignalCase{SIGHUP, Stage::conversion},
+                      SignalCase{SIGINT, Stage::conversion}, SignalCase{SIGQUIT, Stage::conversion},
+                      SignalCase{SIGTERM, Stage::pause}, SignalCase{SIGHUP, Stage::pause},
+                      SignalCase{SIGINT, Stage::pause}, SignalCase{SIGQUIT, Stage::pause}),
+    name_of);
+
+double cpu_seconds_of_children() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class HangUp : public ::testing::TestWithParam<bool> {};
+
+// With SIGHUP ignored (as under nohup) the keyboard finds the terminal gone by itself.
+TEST_P(HangUp, WhileTypingEndsTheRunAtOnce) {
+  fakes::TempDirectory directory;
+  write_file("SRC.GPN", kDataLine + "END\r\n");
+  const double cpu_before = cpu_seconds_of_children();
+  {
+    e2e::PtyOptions options;
+    options.hangup_ignored = GetParam();
+    PtySession session({kGpnconv}, options);
+    ASSERT_TRUE(session.wait_for_text(1, "? ", kPatience)) << dump(session);
+    session.type("sr");
+    ASSERT_TRUE(session.wait_for_text(1, "? sr", kPatience)) << dump(session);
+    session.hang_up();
+    const std::optional<int> status = session.wait_for_exit(kPatience);
+    ASSERT_TRUE(status) << "still running after the hang-up";
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) ||
+                (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP))
+        << *status;
+  }
+  // The program and its stand-in shell, reaped: a spinning reader would have burnt seconds.
+  EXPECT_LT(cpu_seconds_of_children() - cpu_before, 2.0);
+  EXPECT_EQ(contents_of("SRC.GPN"), kDataLine + "END\r\n");
+  EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SighupIgnoredOrNot, HangUp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("UnderNohup") : std::string("Plain");
+                         });
+
+}  // namespace
+}  // namespace faults
