@@ -1,17 +1,16 @@
 #include "convert/field_scan.h"
 
 #include <compare>
-#include <utility>
 
 #include "services/text/text_operations.h"
 
 namespace convert {
 namespace {
 
+using services::append_text;
+using services::assign_substring;
 using services::compare_numbers;
 using services::compare_text;
-using services::concatenate;
-using services::substring;
 
 constexpr std::string_view kBlank = " ";
 constexpr std::string_view kPoint = ".";
@@ -28,20 +27,21 @@ ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
   errors.set_current_line(scan.advance_line);
   while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
     errors.set_current_line(scan.setup_line);
-    current_char = substring(texts, line, errors.to_character_position(position), 1);
+    assign_substring(texts, current_char, line, errors.to_character_position(position), 1);
     if (scan.blank_ends_field && compare_text(current_char, kBlank) == 0) {
       return {ScanOutcome::stopped_at_blank, position};
     }
     if (scan.points_shifted && compare_text(current_char, kPoint) == 0) {
       // The three characters behind the point, whatever they are, then the point itself. Built
       // apart so that a full storage leaves the field text as it was.
-      services::Text moved = substring(texts, line, errors.to_character_position(1.0f + position),
-                                       kCharactersTakenByShift);
-      moved = concatenate(texts, std::move(moved), kPoint);
-      field_text = concatenate(texts, std::move(field_text), moved);
+      services::Text moved;
+      assign_substring(texts, moved, line, errors.to_character_position(1.0f + position),
+                       kCharactersTakenByShift);
+      append_text(texts, moved, kPoint);
+      append_text(texts, field_text, moved);
       position += kCharactersTakenByShift;
     } else {
-      field_text = concatenate(texts, std::move(field_text), current_char);
+      append_text(texts, field_text, current_char);
     }
     errors.set_current_line(scan.advance_line);
     position += 1;

@@ -1,7 +1,5 @@
 #include "services/text/text_operations.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "services/error/error_channel.h"
@@ -19,16 +17,6 @@ Text substring(TextStorage& storage, std::string_view text, int16_t start, int16
   return storage.make(text.substr(first, static_cast<std::size_t>(count)));
 }
 
-int16_t text_length(std::string_view text) { return static_cast<int16_t>(text.size()); }
-
-namespace {
-void check_joined_length(TextStorage& storage, std::size_t first, std::size_t second) {
-  if (first + second > static_cast<std::size_t>(kMaxTextLength)) {
-    storage.errors().raise_error(kStringTooLong);
-  }
-}
-}  // namespace
-
 Text concatenate(TextStorage& storage, std::string_view first, std::string_view second) {
   check_joined_length(storage, first.size(), second.size());
   std::string joined;
@@ -41,17 +29,5 @@ Text concatenate(TextStorage& storage, Text&& first, std::string_view second) {
   check_joined_length(storage, first.bytes().size(), second.size());
   return storage.append(std::move(first), second);
 }
-
-std::strong_ordering compare_text(std::string_view first, std::string_view second) {
-  const std::size_t common = std::min(first.size(), second.size());
-  // memcmp compares as unsigned char, which is the byte order wanted.
-  const int bytes = common == 0 ? 0 : std::memcmp(first.data(), second.data(), common);
-  if (bytes != 0) {
-    return bytes < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
-  }
-  return first.size() <=> second.size();
-}
-
-std::partial_ordering compare_numbers(float first, float second) { return first <=> second; }
 
 }  // namespace services

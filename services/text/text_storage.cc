@@ -6,13 +6,6 @@
 
 namespace services {
 
-void TextStorage::charge(std::size_t count) {
-  if (count > capacity_ - in_use_) {
-    errors_.raise_error(kOutOfStringSpace);
-  }
-  in_use_ += count;
-}
-
 Text TextStorage::make(std::string_view bytes) {
   Text value;
   if (bytes.empty()) {

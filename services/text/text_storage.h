@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "services/error/error_channel.h"
 #include "services/text/text.h"
 
 namespace services {
+
+/// Error code of a full text storage.
+inline constexpr int16_t kOutOfStringSpace = 14;
 
 /// Room for two text values of the longest length and their join, far more than the few short
 /// lines and fields a converter holds.
@@ -26,12 +31,24 @@ class TextStorage {
   /// `value` with `more` appended in place; `more` may be part of `value`.
   Text append(Text&& value, std::string_view more);
 
+  /// `target = make(bytes)` in the room `target` already has: the new bytes are charged before
+  /// the old are refunded, so a full storage raises 14 with `target` unchanged, as the
+  /// assignment does. `bytes` may be part of `target`.
+  void assign(Text& target, std::string_view bytes);
+  /// `target = append(std::move(target), more)` without moving `target`.
+  void append_to(Text& target, std::string_view more);
+
   std::size_t bytes_in_use() const { return in_use_; }
   ErrorChannel& errors() { return errors_; }
 
  private:
   friend class Text;
-  void charge(std::size_t count);
+  void charge(std::size_t count) {
+    if (count > capacity_ - in_use_) {
+      errors_.raise_error(kOutOfStringSpace);
+    }
+    in_use_ += count;
+  }
   void refund(std::size_t count) noexcept { in_use_ -= count; }
 
   ErrorChannel& errors_;
@@ -39,7 +56,44 @@ class TextStorage {
   std::size_t in_use_ = 0;
 };
 
-/// Error code of a full text storage.
-inline constexpr int16_t kOutOfStringSpace = 14;
+// The scans assign and append one character at every step: a single byte is stored without
+// the string's general paths.
+inline void TextStorage::assign(Text& target, std::string_view bytes) {
+  if (bytes.empty()) {
+    target.release();
+    return;
+  }
+  charge(bytes.size());
+  if (target.storage_ != nullptr) {
+    target.storage_->refund(target.bytes_.size());
+  }
+  target.storage_ = this;
+  if (bytes.size() == 1) {
+    const char byte = bytes.front();
+    target.bytes_.clear();
+    target.bytes_.push_back(byte);
+  } else {
+    target.bytes_.assign(bytes);
+  }
+}
+
+inline void TextStorage::append_to(Text& target, std::string_view more) {
+  if (target.storage_ == nullptr) {
+    assign(target, more);
+    return;
+  }
+  const std::less<const char*> before;
+  const char* own = target.bytes_.data();
+  if (!before(more.data(), own) && before(more.data(), own + target.bytes_.size())) {
+    target = append(std::move(target), more);
+    return;
+  }
+  charge(more.size());
+  if (more.size() == 1) {
+    target.bytes_.push_back(more.front());
+  } else {
+    target.bytes_.append(more);
+  }
+}
 
 }  // namespace services
