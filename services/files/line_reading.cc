@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "services/files/file_errors.h"
@@ -31,32 +34,45 @@ Text Files::read_line(int16_t number) {
 // A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark
 // is never taken, so every later read meets it again.
 Text Files::read_buffered_line(FileEntry& entry) {
-  std::string line;
+  InputBuffer& input = entry.input;
+  std::array<char, kMaxLineLength> line;
+  std::size_t length = 0;
   for (;;) {
     const char byte = next_byte(entry);
     if (byte == kEndOfFileMark) {
-      if (line.empty()) {
+      if (length == 0) {
         errors_.raise_error(kInputPastEnd);
       }
       break;
     }
-    ++entry.input.next;
-    if (byte == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+    ++input.next;
+    if (byte == kCarriageReturn && (length == 0 || line[length - 1] != kLineFeed)) {
       skip_line_feeds(entry);
       break;
     }
-    line.push_back(byte);
-    if (line.size() == kMaxLineLength) {
+    line[length++] = byte;
+    // The ordinary bytes behind it that the block holds, in one run up to the next CR or mark.
+    const char* run = input.bytes.data() + input.next;
+    std::size_t run_length = std::min(input.filled - input.next, kMaxLineLength - length);
+    for (const char stop : {kCarriageReturn, kEndOfFileMark}) {
+      if (const void* found = std::memchr(run, stop, run_length)) {
+        run_length = static_cast<std::size_t>(static_cast<const char*>(found) - run);
+      }
+    }
+    std::copy_n(run, run_length, line.data() + length);
+    length += run_length;
+    input.next += run_length;
+    if (length == kMaxLineLength) {
       // The rest of a longer line is read as the next line; a line end right behind the 255th
       // byte ends this one, so a line of exactly 255 bytes is followed by no empty line.
       if (line.back() != kLineFeed && next_byte(entry) == kCarriageReturn) {
-        ++entry.input.next;
+        ++input.next;
         skip_line_feeds(entry);
       }
       break;
     }
   }
-  return texts_.make(line);
+  return texts_.make({line.data(), length});
 }
 
 void Files::skip_line_feeds(FileEntry& entry) {
