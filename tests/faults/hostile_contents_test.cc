@@ -1,10 +1,9 @@
-// Sources that are hard to read: long lines, NUL bytes, end-of-file marks, no line end at all,
-// and a big file, through the real programs. Each gives what the reading rules say, and the
-// program's memory does not grow with the file.
+// Sources that are hard to read, through the real gpnconv: long lines, NUL bytes, end-of-file
+// marks, no line end at all, LF alone. Each gives what the reading rules say, with the terminal
+// left as it was found.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <ostream>
 #include <string>
 
