@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,8 +17,17 @@
 
 #include "bench/dialogue.h"
 #include "bench/pty_program.h"
+#include "bench/statistics.h"
 
 namespace {
+
+using bench::median;
+using bench::minimum;
+using bench::ratios;
+
+using bench::median;
+using bench::minimum;
+using bench::ratios;
 
 struct Converter {
   const char* name;
@@ -52,18 +62,11 @@ struct Samples {
     peak_resident_kib = std::max(peak_resident_kib, cost.peak_resident_kib);
   }
   void print(const char* name) const {
-    std::printf("  %-8s %8.3f %8.3f %8.3f %8.3f %10ld\n", name, bench::median(wall),
-                bench::median(cpu), bench::median(user), bench::median(system), peak_resident_kib);
+    std::printf("  %-8s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %10ld\n", name, median(wall),
+                median(cpu), median(user), median(system), minimum(wall), minimum(cpu),
+                peak_resident_kib);
   }
 };
-
-std::vector<double> ratios(const std::vector<double>& over, const std::vector<double>& under) {
-  std::vector<double> result;
-  for (std::size_t i = 0; i < over.size(); ++i) {
-    result.push_back(over[i] / under[i]);
-  }
-  return result;
-}
 
 bool measure(const Converter& converter, const std::string& directory, long data_lines, int runs) {
   const std::string source = directory + "/BENCH" + converter.extension;
@@ -98,16 +101,19 @@ bool measure(const Converter& converter, const std::string& directory, long data
 
   std::printf("%s on %s: %ld data lines, %zu bytes; %d runs each, alternating with the floor\n",
               converter.name, source.c_str(), data_lines, contents(source).size(), runs);
-  std::printf("  %-8s %8s %8s %8s %8s %10s\n", "median", "wall s", "cpu s", "user s", "sys s",
-              "peak KiB");
+  std::printf("  %-8s %35s %17s\n", "", "median of the runs, seconds", "fastest run");
+  std::printf("  %-8s %8s %8s %8s %8s %8s %8s %10s\n", "", "wall", "cpu", "user", "sys", "wall",
+              "cpu", "peak KiB");
   floor.print("floor");
   program.print(converter.name);
-  std::printf("  ratio to the floor (median of the pairs): wall %.3f, cpu %.3f\n",
-              bench::median(ratios(program.wall, floor.wall)),
-              bench::median(ratios(program.cpu, floor.cpu)));
+  std::printf(
+      "  ratio to the floor: median of the pairs wall %.3f, cpu %.3f; of the minima wall "
+      "%.3f, cpu %.3f\n",
+      median(ratios(program.wall, floor.wall)), median(ratios(program.cpu, floor.cpu)),
+      minimum(program.wall) / minimum(floor.wall), minimum(program.cpu) / minimum(floor.cpu));
   std::printf("  per data line: %s %.0f ns cpu, floor %.0f ns cpu\n", converter.name,
-              bench::median(program.cpu) / static_cast<double>(data_lines) * 1e9,
-              bench::median(floor.cpu) / static_cast<double>(data_lines) * 1e9);
+              median(program.cpu) / static_cast<double>(data_lines) * 1e9,
+              median(floor.cpu) / static_cast<double>(data_lines) * 1e9);
   std::printf("  result: %s the floor's (%zu bytes)\n\n",
               identical ? "byte for byte" : "DIFFERS FROM", expected.size());
   return identical;

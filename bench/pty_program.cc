@@ -233,10 +233,4 @@ Cost run_plain(const std::vector<std::string>& argv) {
   return reap(child, started_at);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 }  // namespace bench

@@ -71,7 +71,4 @@ class PtyProgram {
 /// Runs `argv` with standard input and output on /dev/null and waits for it.
 Cost run_plain(const std::vector<std::string>& argv);
 
-/// The median of `values` (not empty).
-double median(std::vector<double> values);
-
 }  // namespace bench
