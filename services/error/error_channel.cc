@@ -26,7 +26,7 @@ void ErrorChannel::check_statement_end() {
   }
 }
 
-int16_t ErrorChannel::to_character_position(float position) {
+int16_t ErrorChannel::rounded_character_position(float position) {
   if (std::isnan(position)) {
     set_pending_numeric_error(kIllegalFunctionCall);
     return 0;

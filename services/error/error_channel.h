@@ -27,7 +27,16 @@ class ErrorChannel {
 
   /// A single-precision position as a 16-bit character position: rounded to nearest (ties to even,
   /// exact for the whole values the programs hold); out of range leaves 6 pending.
-  int16_t to_character_position(float position);
+  int16_t to_character_position(float position) {
+    // Inline for the whole positions the field scans take at every character.
+    if (position >= -32768.0f && position <= 32767.0f) {
+      const auto whole = static_cast<int16_t>(position);
+      if (static_cast<float>(whole) == position) {
+        return whole;
+      }
+    }
+    return rounded_character_position(position);
+  }
 
   void set_current_line(int16_t line) { current_line_ = line; }
   int16_t current_line() const { return current_line_; }
@@ -38,6 +47,8 @@ class ErrorChannel {
   void reset();
 
  private:
+  int16_t rounded_character_position(float position);
+
   int16_t current_line_ = 0;
   int16_t error_code_ = 0;
   int16_t error_line_ = 0;
