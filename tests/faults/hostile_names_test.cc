@@ -1,12 +1,14 @@
 // Names that the file system takes badly: too long, made of dots, a directory, an unreadable
-// file, a link loop, a path through a file, the source under another name. Each run ends with
-// its report or as designed, in time, with the source unchanged. Every case runs in a child of
+// file, a pipe, a link loop, a path through a file, the source under another name. Each run ends
+// with its report or as designed, in time, with the source unchanged. Every case runs in a child of
 // its own, so that a hang or a crash is caught and a case may give up the root user.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -105,7 +107,33 @@ std::string example(const std::string& name) {
 
 void nothing() {}
 
-std::vector<NameCase> cases(const std::string& extension) {
+/// PIPE<extension> with a writer already there, which sends `bytes` in two halves a little
+/// apart, as a pipe feeds a reader that is faster than its writer.
+void pipe_fed_with(const std::string& extension, const std::string& bytes) {
+  const std::string pipe = "PIPE" + extension;
+  int ready[2];
+  if (::mkfifo(pipe.c_str(), 0666) != 0 || ::pipe(ready) != 0) {
+    return;
+  }
+  if (::fork() == 0) {
+    // Read and write, so that the open does not wait for the reader.
+    const int fd = ::open(pipe.c_str(), O_RDWR);
+    const std::size_t half = bytes.size() / 2;
+    bool sent = ::write(ready[1], "r", 1) == 1;
+    sent = sent && ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+    ::usleep(50'000);
+    sent = sent && ::write(fd, bytes.data() + half, bytes.size() - half) ==
+                       static_cast<ssize_t>(bytes.size() - half);
+    ::_exit(sent ? 0 : 1);
+  }
+  char byte;
+  while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+std::vector<NameCase> cases(const std::string& extension, const std::string& source) {
   const std::string src = "SRC" + extension;
   const std::string long_latin(300, 'b');
   const std::string long_cyrillic(200, '\xA0');  // CP866 "а": two bytes each in UTF-8
@@ -135,6 +163,8 @@ std::vector<NameCase> cases(const std::string& extension) {
        "loop", "out", reported(0, 76)},
       {"ResultLinkLoop", [=] { fs::create_symlink("LOOP" + extension, "LOOP" + extension); }, "src",
        "loop", reported(0, 76)},
+      {"SourceIsAPipeWithAWriter", [=] { pipe_fed_with(extension, source); }, "pipe", "out",
+       converted_into("OUT" + extension)},
       {"SourcePathThroughAFile", nothing, src + "/x", "out", reported(0, 76)},
       {"ResultPathThroughAFile", nothing, "src", src + "/x", reported(0, 76)},
       {"ResultThroughAMissingDirectory", nothing, "src", "./sub/../src", reported(0, 76)},
@@ -152,25 +182,25 @@ std::vector<NameCase> cases(const std::string& extension) {
 struct ProgramCase {
   const char* name;
   std::string extension;
+  std::string source;
   std::function<std::string(const NameCase&)> run;
 };
 
-const ProgramCase kPrograms[] = {
-    {"gpnconv", ".GPN",
-     [](const NameCase& c) {
-       return run_case<gpnconv::GpnConverter>(c, ".GPN", example("SURVEY.GPN"),
-                                              example("SURVEY-CONVERTED.GPN"));
-     }},
-    {"genconv", ".GEN",
-     [](const NameCase& c) {
-       return run_case<genconv::GenConverter>(c, ".GEN", example("STATIONS.GEN"),
-                                              example("STATIONS-CONVERTED.GEN"));
-     }},
-};
-
 TEST(HostileNames, EachEndsAsDesignedAndLeavesTheSource) {
-  for (const ProgramCase& program : kPrograms) {
-    for (const NameCase& c : cases(program.extension)) {
+  const ProgramCase programs[] = {
+      {"gpnconv", ".GPN", example("SURVEY.GPN"),
+       [](const NameCase& c) {
+         return run_case<gpnconv::GpnConverter>(c, ".GPN", example("SURVEY.GPN"),
+                                                example("SURVEY-CONVERTED.GPN"));
+       }},
+      {"genconv", ".GEN", example("STATIONS.GEN"),
+       [](const NameCase& c) {
+         return run_case<genconv::GenConverter>(c, ".GEN", example("STATIONS.GEN"),
+                                                example("STATIONS-CONVERTED.GEN"));
+       }},
+  };
+  for (const ProgramCase& program : programs) {
+    for (const NameCase& c : cases(program.extension, program.source)) {
       const std::string wrong = in_child([=] { return program.run(c); }, kPatience);
       EXPECT_EQ(wrong, "") << program.name << " " << c.name;
     }
