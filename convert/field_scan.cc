@@ -1,6 +1,8 @@
 #include "convert/field_scan.h"
 
+#include <array>
 #include <compare>
+#include <cstddef>
 
 #include "services/text/text_operations.h"
 
@@ -15,16 +17,43 @@ using services::compare_text;
 constexpr std::string_view kBlank = " ";
 constexpr std::string_view kPoint = ".";
 constexpr int16_t kCharactersTakenByShift = 3;
+/// The most one step appends: the characters a shift takes, then the point.
+constexpr std::size_t kMostAppendedByStep = kCharactersTakenByShift + 1;
+/// The longest line the scans are gathered for; longer ones go step by step.
+constexpr std::size_t kLongestLine = 255;
+/// What a step holds for a moment besides: its character, and the shifted characters built apart.
+constexpr std::size_t kMostHeldByStep = 1 + kMostAppendedByStep;
 
-}  // namespace
+bool is_whole_position(float position) {
+  return position >= -32768.0f && position <= 32767.0f &&
+         static_cast<float>(static_cast<int>(position)) == position;
+}
 
-ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
-                   std::string_view line, const ScanParameters& scan, services::Text& field_text,
-                   services::Text& current_char) {
-  // The set-up cannot fail, so only the steps and the tests need their lines.
+/// Whether no step of the scan can raise: whole positions from 1 that stay within a line of at
+/// most kLongestLine, and room in the storage and in the field text for the most its steps could
+/// append and hold.
+bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
+                      const ScanParameters& scan, const services::Text& field_text) {
+  if (!is_whole_position(scan.start) || scan.start < 1.0f ||
+      !is_whole_position(scan.last_position) ||
+      scan.last_position > static_cast<float>(line.size()) || line.size() > kLongestLine) {
+    return false;
+  }
+  const int steps = static_cast<int>(scan.last_position) - static_cast<int>(scan.start) + 1;
+  const std::size_t most_appended =
+      steps > 0 ? kMostAppendedByStep * static_cast<std::size_t>(steps) : 0;
+  return field_text.bytes().size() + most_appended <=
+             static_cast<std::size_t>(services::kMaxTextLength) &&
+         texts.has_room(most_appended + kMostHeldByStep);
+}
+
+// One step at a time, as the program's lines run it, so that a failure in a step leaves the
+// field text with what the steps before appended and reports the step's line.
+ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage& texts,
+                          std::string_view line, const ScanParameters& scan,
+                          services::Text& field_text, services::Text& current_char) {
   const float last_position = scan.last_position;
   float position = scan.start;
-  errors.set_current_line(scan.advance_line);
   while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
     errors.set_current_line(scan.setup_line);
     assign_substring(texts, current_char, line, errors.to_character_position(position), 1);
@@ -47,6 +76,63 @@ ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
     position += 1;
   }
   return {ScanOutcome::ran_off, position};
+}
+
+// The same steps when none of them can fail, on the bytes: the field is gathered apart and
+// appended to the field text once, and the character under the scan is set once, to the last
+// one a step took. The field text, the character, the storage in use and the current line end
+// as step by step.
+ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& texts,
+                      std::string_view line, const ScanParameters& scan, services::Text& field_text,
+                      services::Text& current_char) {
+  std::array<char, kMostAppendedByStep * kLongestLine> gathered;
+  std::size_t length = 0;
+  const auto acts_on = [&scan](char character) {
+    return (scan.blank_ends_field && character == ' ') || (scan.points_shifted && character == '.');
+  };
+  // Whole numbers, as no_step_can_fail found them; the last may lie below 1 (no step).
+  const auto last = static_cast<int>(scan.last_position);
+  auto position = static_cast<int>(scan.start);
+  int looked_at = 0;  // the position of the last character a step took, none yet
+  ScanOutcome outcome = ScanOutcome::ran_off;
+  while (position <= last) {
+    const char character = line[static_cast<std::size_t>(position - 1)];
+    looked_at = position;
+    if (!acts_on(character)) {
+      gathered[length++] = character;
+      ++position;
+      continue;
+    }
+    if (character == ' ') {
+      errors.set_current_line(scan.setup_line);
+      outcome = ScanOutcome::stopped_at_blank;
+      break;
+    }
+    // The three characters behind the point (fewer at the end of the line), then the point.
+    for (const char taken :
+         line.substr(static_cast<std::size_t>(position), kCharactersTakenByShift)) {
+      gathered[length++] = taken;
+    }
+    gathered[length++] = '.';
+    position += kCharactersTakenByShift + 1;
+  }
+  append_text(texts, field_text, {gathered.data(), length});
+  if (looked_at > 0) {
+    assign_substring(texts, current_char, line, static_cast<int16_t>(looked_at), 1);
+  }
+  return {outcome, static_cast<float>(position)};
+}
+
+}  // namespace
+
+ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
+                   std::string_view line, const ScanParameters& scan, services::Text& field_text,
+                   services::Text& current_char) {
+  // The set-up cannot fail, so only the steps and the tests need their lines.
+  errors.set_current_line(scan.advance_line);
+  return no_step_can_fail(texts, line, scan, field_text)
+             ? scan_gathered(errors, texts, line, scan, field_text, current_char)
+             : scan_step_by_step(errors, texts, line, scan, field_text, current_char);
 }
 
 }  // namespace convert

@@ -39,6 +39,8 @@ class TextStorage {
   void append_to(Text& target, std::string_view more);
 
   std::size_t bytes_in_use() const { return in_use_; }
+  /// Whether `count` more bytes could be charged without raising 14.
+  bool has_room(std::size_t count) const { return count <= capacity_ - in_use_; }
   ErrorChannel& errors() { return errors_; }
 
  private:
