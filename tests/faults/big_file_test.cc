@@ -107,7 +107,9 @@ TEST_P(BigFile, IsConvertedInMemoryThatDoesNotGrow) {
   ASSERT_GT(eighth, 0);
   std::printf("%s: peak %ld kB for %zu lines, %ld kB for %zu lines\n", c.name, eighth, lines / 8,
               whole, lines);
-  EXPECT_LE(whole, eighth + 512) << "kilobytes";
+  // A line kept, or a block lost, per line would cost megabytes here; the sanitizers' allocator
+  // alone moves the peak by a few hundred kilobytes.
+  EXPECT_LE(whole, eighth + 1024) << "kilobytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
