@@ -1,6 +1,5 @@
 #include "services/files/files.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -89,21 +88,6 @@ void Files::close_all_files() noexcept {
     }
   }
   table_.clear();
-}
-
-FileEntry* Files::find(int16_t number) {
-  const auto found = std::find_if(table_.begin(), table_.end(), [number](const FileEntry& entry) {
-    return entry.number == number;
-  });
-  return found == table_.end() ? nullptr : &*found;
-}
-
-FileEntry& Files::entry_for(int16_t number, FileMode mode) {
-  FileEntry* entry = find(number);
-  if (entry == nullptr || entry->mode != mode) {
-    errors_.raise_error(kBadFileMode);
-  }
-  return *entry;
 }
 
 void Files::raise(host::DosFailure failure) {

@@ -10,6 +10,7 @@
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/file_entry.h"
+#include "services/files/file_errors.h"
 #include "services/files/printer_output.h"
 #include "services/text/text.h"
 #include "services/text/text_storage.h"
@@ -38,9 +39,23 @@ class Files {
   void close_all_files() noexcept;
 
  private:
-  FileEntry* find(int16_t number);
+  // Inline: every read and write looks its file up.
+  FileEntry* find(int16_t number) {
+    for (FileEntry& entry : table_) {
+      if (entry.number == number) {
+        return &entry;
+      }
+    }
+    return nullptr;
+  }
   /// The entry open under `number` in `mode`, else 54.
-  FileEntry& entry_for(int16_t number, FileMode mode);
+  FileEntry& entry_for(int16_t number, FileMode mode) {
+    FileEntry* entry = find(number);
+    if (entry == nullptr || entry->mode != mode) {
+      errors_.raise_error(kBadFileMode);
+    }
+    return *entry;
+  }
   void open_disk_file(FileEntry& entry, std::string_view name);
   [[noreturn]] void raise(host::DosFailure failure);
 
