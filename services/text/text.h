@@ -27,6 +27,8 @@ class Text {
 
  private:
   friend class TextStorage;
+  /// Made only by the storage, which has charged the bytes.
+  Text(TextStorage* storage, std::string_view bytes) : storage_(storage), bytes_(bytes) {}
   void release() noexcept;
 
   TextStorage* storage_ = nullptr;

@@ -7,14 +7,11 @@
 namespace services {
 
 Text TextStorage::make(std::string_view bytes) {
-  Text value;
   if (bytes.empty()) {
-    return value;
+    return Text{};
   }
   charge(bytes.size());
-  value.storage_ = this;
-  value.bytes_.assign(bytes);
-  return value;
+  return Text(this, bytes);
 }
 
 Text TextStorage::append(Text&& value, std::string_view more) {
