@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "genconv/gen_converter.h"
@@ -32,6 +33,10 @@ struct DataLineCase {
   std::string line;
   std::string converted;
 };
+
+void PrintTo(const DataLineCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class GenconvDataLine : public Genconv, public ::testing::WithParamInterface<DataLineCase> {};
 
@@ -105,6 +110,10 @@ struct FailureCase {
   std::string result;
   int report_row;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class GenconvFailure : public Genconv, public ::testing::WithParamInterface<FailureCase> {};
 

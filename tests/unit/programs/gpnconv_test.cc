@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "gpnconv/gpn_converter.h"
@@ -33,6 +34,10 @@ struct DataLineCase {
   std::string line;
   std::string converted;
 };
+
+void PrintTo(const DataLineCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class GpnconvDataLine : public Gpnconv, public ::testing::WithParamInterface<DataLineCase> {};
 
@@ -89,6 +94,10 @@ struct MessageCase {
   std::string line;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
 class GpnconvNoSeparator : public Gpnconv, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(GpnconvNoSeparator, EndsTheRunWithTheMessage) {
@@ -111,6 +120,10 @@ struct FailureCase {
   int code;
   std::string result;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class GpnconvFailure : public Gpnconv, public ::testing::WithParamInterface<FailureCase> {};
 
