@@ -1,0 +1,113 @@
+// Where a data line's time goes inside the services: read_line, each of the five field scans
+// (on the bytes, and one step at a time as when the storage is nearly full), and a write
+// request through the open-file table. The host stand-ins cost nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+#include "bench/quiet_host.h"
+#include "convert/field_scan.h"
+#include "services/console/console.h"
+#include "services/error/error_channel.h"
+#include "services/files/files.h"
+#include "services/text/text_storage.h"
+
+namespace {
+
+using convert::ScanParameters;
+using services::Text;
+
+// Data lines as bench/make_sources writes them.
+constexpr std::string_view kGpnLines =
+    "  -279.807  2314.760  421.255\r\n"
+    "  3184.373  -263.922  56.010\r\n"
+    "  -33.013  651.113  -3.867\r\n";
+constexpr std::string_view kGpnLine = "  -279.807  2314.760  421.255";
+constexpr std::string_view kGenLine = "7235.386 39.246";
+// Enough for a scan's own steps, too little for what no_step_can_fail asks: one step at a time.
+constexpr std::size_t kNearlyFullStorage = 24;
+
+/// The services a line is read and written through, over host stand-ins.
+struct Services {
+  explicit Services(std::string_view source)
+      : dos(std::string(source)), files(errors, texts, console, dos, printers, serial_ports) {
+    files.open_file("SOURCE", services::FileMode::input, 1);
+    files.open_file("RESULT", services::FileMode::output, 2);
+  }
+  services::ErrorChannel errors;
+  services::TextStorage texts{errors};
+  bench::QuietDisplay display;
+  bench::NoKeyboard keyboard;
+  bench::StillTimer timer;
+  services::Console console{errors, texts, display, keyboard, timer};
+  bench::EndlessFile dos;
+  bench::NoPrinters printers;
+  bench::NoSerialPorts serial_ports;
+  services::Files files;
+};
+
+void read_line(benchmark::State& state) {
+  Services s(kGpnLines);
+  Text line;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    line = s.files.read_line(1);
+    bytes += line.bytes().size() + 2;
+    benchmark::DoNotOptimize(line);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(read_line);
+
+void write_text(benchmark::State& state) {
+  Services s(kGpnLines);
+  for (auto _ : state) {
+    s.files.write_text(2, "2314760.");
+  }
+}
+BENCHMARK(write_text);
+
+struct ScanCase {
+  std::string_view line;
+  ScanParameters scan;
+};
+
+/// The five scans of the converters on a typical data line, started where the previous ended.
+ScanCase scan_case(int index) {
+  const auto length = static_cast<float>(kGpnLine.size());
+  const auto gen_length = static_cast<float>(kGenLine.size());
+  switch (index) {
+    case 0:
+      return {kGpnLine, {3, length, true, false, 1, 10}};
+    case 1:
+      return {kGpnLine, {13, length, true, true, 20, 25}};
+    case 2:
+      return {kGpnLine, {23, length, true, true, 30, 35}};
+    case 3:
+      return {kGenLine, {1, gen_length - 2, true, true, 3, 10}};
+    default:
+      return {kGenLine, {10, gen_length, false, true, 20, 25}};
+  }
+}
+
+void scan_field(benchmark::State& state) {
+  const ScanCase c = scan_case(static_cast<int>(state.range(0)));
+  services::ErrorChannel errors;
+  services::TextStorage texts{
+      errors, state.range(1) != 0 ? kNearlyFullStorage : services::kTextStorageBytes};
+  Text field_text;
+  Text current_char;
+  for (auto _ : state) {
+    field_text = {};
+    const convert::ScanEnd end =
+        convert::scan_field(errors, texts, c.line, c.scan, field_text, current_char);
+    benchmark::DoNotOptimize(end);
+  }
+}
+BENCHMARK(scan_field)->ArgNames({"scan", "storage_nearly_full"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
+
+}  // namespace
+
+BENCHMARK_MAIN();
