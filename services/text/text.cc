@@ -26,8 +26,12 @@ Text::Text(Text&& other) noexcept
 }
 
 Text& Text::operator=(Text&& other) noexcept {
-  if (this != &other) {
-    release();
+  if (this == &other) {
+    return *this;
+  }
+  release();
+  // The empty value (`x = {}` in the programs) has no bytes and no storage to take over.
+  if (other.storage_ != nullptr) {
     storage_ = std::exchange(other.storage_, nullptr);
     bytes_ = std::move(other.bytes_);
     other.bytes_.clear();
