@@ -106,7 +106,9 @@ void scan_field(benchmark::State& state) {
     benchmark::DoNotOptimize(end);
   }
 }
-BENCHMARK(scan_field)->ArgNames({"scan", "storage_nearly_full"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
+BENCHMARK(scan_field)
+    ->ArgNames({"scan", "storage_nearly_full"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
 
 }  // namespace
 

@@ -39,6 +39,8 @@ int16_t ErrorChannel::rounded_character_position(float position) {
   return static_cast<int16_t>(rounded);
 }
 
-void ErrorChannel::reset() { *this = ErrorChannel{}; }
+void ErrorChannel::reset() {
+  *this = ErrorChannel{};
+}
 
 }  // namespace services

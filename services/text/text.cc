@@ -39,7 +39,9 @@ Text& Text::operator=(Text&& other) noexcept {
   return *this;
 }
 
-Text::~Text() { release(); }
+Text::~Text() {
+  release();
+}
 
 void Text::release() noexcept {
   if (storage_ != nullptr) {
