@@ -64,7 +64,7 @@ int16_t GenConverter::line_0() {
 }
 
 int16_t GenConverter::line_1() {
-  v_.current_line = s_.files.read_line(kSourceFile);
+  s_.files.read_line(kSourceFile, v_.current_line);
   return kNextLine;
 }
 
@@ -125,7 +125,7 @@ int16_t GenConverter::line_25() {
 }
 
 int16_t GenConverter::line_50() {
-  v_.current_line = s_.files.read_line(kSourceFile);
+  s_.files.read_line(kSourceFile, v_.current_line);
   if (is_end_marker()) {
     write_current_line();
     return 9999;

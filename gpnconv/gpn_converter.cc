@@ -54,7 +54,7 @@ int16_t GpnConverter::line_0() {
 }
 
 int16_t GpnConverter::line_1() {
-  v_.current_line = s_.files.read_line(kSourceFile);
+  s_.files.read_line(kSourceFile, v_.current_line);
   if (compare_text(substring(s_.texts, v_.current_line, 1, 3), kEndMarker) == 0) {
     return 55;
   }

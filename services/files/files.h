@@ -32,6 +32,8 @@ class Files {
   void open_file(std::string_view name, FileMode mode, int16_t number);
   /// The next line, without its line end; 62 at the end of the file.
   Text read_line(int16_t number);
+  /// `line := read_line(number)` in the room `line` already has; on a failure `line` stays.
+  void read_line(int16_t number, Text& line);
   /// One write request each, nothing buffered; 61 when fewer bytes were written.
   void write_text(int16_t number, std::string_view text);
   void write_line_end(int16_t number);
@@ -59,8 +61,8 @@ class Files {
   void open_disk_file(FileEntry& entry, std::string_view name);
   [[noreturn]] void raise(host::DosFailure failure);
 
-  Text read_buffered_line(FileEntry& entry);
-  Text read_typed_line(FileEntry& entry);
+  void read_buffered_line(FileEntry& entry, Text& into);
+  void read_typed_line(FileEntry& entry, Text& into);
   char next_byte(FileEntry& entry);
   void skip_line_feeds(FileEntry& entry);
   void read_block(FileEntry& entry);

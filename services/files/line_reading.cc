@@ -16,13 +16,21 @@ constexpr char kLineFeed = '\n';
 }  // namespace
 
 Text Files::read_line(int16_t number) {
+  Text line;
+  read_line(number, line);
+  return line;
+}
+
+void Files::read_line(int16_t number, Text& line) {
   FileEntry& entry = entry_for(number, FileMode::input);
   switch (entry.kind) {
     case FileKind::disk:
     case FileKind::serial_port:
-      return read_buffered_line(entry);
+      read_buffered_line(entry, line);
+      return;
     case FileKind::keyboard:
-      return read_typed_line(entry);
+      read_typed_line(entry, line);
+      return;
     case FileKind::screen:
     case FileKind::null_device:
     case FileKind::printer:
@@ -33,7 +41,7 @@ Text Files::read_line(int16_t number) {
 
 // A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark
 // is never taken, so every later read meets it again.
-Text Files::read_buffered_line(FileEntry& entry) {
+void Files::read_buffered_line(FileEntry& entry, Text& into) {
   InputBuffer& input = entry.input;
   std::array<char, kMaxLineLength> line;
   std::size_t length = 0;
@@ -72,7 +80,7 @@ Text Files::read_buffered_line(FileEntry& entry) {
       break;
     }
   }
-  return texts_.make({line.data(), length});
+  texts_.assign(into, {line.data(), length});
 }
 
 void Files::skip_line_feeds(FileEntry& entry) {
@@ -110,7 +118,7 @@ void Files::read_block(FileEntry& entry) {
 // Keys, without echo, until Enter; keys that carry no character (extended keys) are ignored.
 // The end-of-file key ends the file: at the start of a line it raises 62 at once, behind typed
 // characters it ends the line first, as a mark in a disk file does.
-Text Files::read_typed_line(FileEntry& entry) {
+void Files::read_typed_line(FileEntry& entry, Text& into) {
   if (entry.typed_end) {
     errors_.raise_error(kInputPastEnd);
   }
@@ -135,7 +143,7 @@ Text Files::read_typed_line(FileEntry& entry) {
       break;
     }
   }
-  return texts_.make(line);
+  texts_.assign(into, line);
 }
 
 }  // namespace services

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "services/console/number_text.h"
 
@@ -11,12 +12,30 @@ namespace {
 // Thrown by end_run, caught only by the runner.
 struct RunEnded {};
 
-std::size_t index_of(std::span<const NumberedLine> lines, int16_t number) {
-  const auto found = std::find_if(lines.begin(), lines.end(), [number](const NumberedLine& line) {
-    return line.number == number;
-  });
-  return static_cast<std::size_t>(found - lines.begin());
-}
+/// Where each line number stands in the listing, found once a run rather than at every jump.
+class ListingPlaces {
+ public:
+  explicit ListingPlaces(std::span<const NumberedLine> lines) {
+    int16_t highest = 0;
+    for (const NumberedLine& line : lines) {
+      highest = std::max(highest, line.number);
+    }
+    place_.assign(static_cast<std::size_t>(highest) + 1, end_ = lines.size());
+    for (std::size_t place = lines.size(); place-- > 0;) {
+      place_[static_cast<std::size_t>(lines[place].number)] = place;
+    }
+  }
+
+  /// The place of line `number`, or one past the listing when there is none.
+  std::size_t of(int16_t number) const {
+    const auto at = static_cast<std::size_t>(number);
+    return number >= 0 && at < place_.size() ? place_[at] : end_;
+  }
+
+ private:
+  std::vector<std::size_t> place_;
+  std::size_t end_ = 0;
+};
 
 }  // namespace
 
@@ -32,20 +51,19 @@ void RunFrame::end_run() {
   throw RunEnded{};
 }
 
-void RunFrame::fatal_error(std::span<const NumberedLine> lines) {
-  // The failure position is the place in the listing of the line that failed (0 for the first).
-  const auto position = static_cast<int32_t>(index_of(lines, errors_.error_line()));
+void RunFrame::fatal_error(std::size_t failure_position) {
   console_.print_line_end();
   std::string message = "Error";
   message += number_text(errors_.error_code());
   message += " at pgm-ctr:";
-  message += number_text(position);
+  message += number_text(static_cast<int32_t>(failure_position));
   console_.write_to_screen(message);
   in_trap_ = false;
   end_run();
 }
 
 void RunFrame::run(std::span<const NumberedLine> lines) {
+  const ListingPlaces places(lines);
   std::size_t index = 0;
   try {
     while (index < lines.size()) {
@@ -53,13 +71,14 @@ void RunFrame::run(std::span<const NumberedLine> lines) {
       errors_.set_current_line(line.number);
       try {
         const int16_t next = line.body();
-        index = next == kNextLine ? index + 1 : index_of(lines, next);
+        index = next == kNextLine ? index + 1 : places.of(next);
       } catch (const RaisedError&) {
         if (!trap_line_ || in_trap_) {
-          fatal_error(lines);
+          // The failure position: the place in the listing of the line that failed, from 0.
+          fatal_error(places.of(errors_.error_line()));
         }
         in_trap_ = true;
-        index = index_of(lines, *trap_line_);
+        index = places.of(*trap_line_);
       } catch (const KeyboardGone&) {
         end_run();
       }

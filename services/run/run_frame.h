@@ -35,7 +35,7 @@ class RunFrame {
 
  private:
   void reset();
-  [[noreturn]] void fatal_error(std::span<const NumberedLine> lines);
+  [[noreturn]] void fatal_error(std::size_t failure_position);
 
   ErrorChannel& errors_;
   Console& console_;
