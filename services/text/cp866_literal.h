@@ -21,7 +21,8 @@ class Cp866Literal {
       if ((lead & 0xE0) != 0xC0 || i + 2 >= N) {
         throw "only ASCII and Russian letters";
       }
-      const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      const unsigned code =
+          ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
       bytes_[size_++] = static_cast<char>(cp866_of(code));
       i += 2;
     }
@@ -32,11 +33,16 @@ class Cp866Literal {
 
  private:
   static consteval unsigned cp866_of(unsigned code) {
-    if (code >= 0x410 && code <= 0x42F) return code - 0x410 + 0x80;  // А-Я
-    if (code >= 0x430 && code <= 0x43F) return code - 0x430 + 0xA0;  // а-п
-    if (code >= 0x440 && code <= 0x44F) return code - 0x440 + 0xE0;  // р-я
-    if (code == 0x401) return 0xF0;                                  // Ё
-    if (code == 0x451) return 0xF1;                                  // ё
+    if (code >= 0x410 && code <= 0x42F)
+      return code - 0x410 + 0x80;  // А-Я
+    if (code >= 0x430 && code <= 0x43F)
+      return code - 0x430 + 0xA0;  // а-п
+    if (code >= 0x440 && code <= 0x44F)
+      return code - 0x440 + 0xE0;  // р-я
+    if (code == 0x401)
+      return 0xF0;  // Ё
+    if (code == 0x451)
+      return 0xF1;  // ё
     throw "only ASCII and Russian letters";
   }
 

@@ -38,16 +38,13 @@ TEST_P(Substring, TakesAtMostCountBytesFromStart) {
   EXPECT_EQ(substring(storage, c.text, c.start, c.count).bytes(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Substring,
-                         ::testing::Values(SubstringCase{"abcdef", 2, 3, "bcd"},
-                                           SubstringCase{"abcdef", 1, 1, "a"},
-                                           SubstringCase{"abcdef", 6, 5, "f"},
-                                           SubstringCase{"abcdef", 7, 1, ""},
-                                           SubstringCase{"abcdef", 32767, 1, ""},
-                                           SubstringCase{"abcdef", 3, 0, ""},
-                                           SubstringCase{"ab", 1, 3, "ab"},
-                                           SubstringCase{"", 1, 0, ""},
-                                           SubstringCase{"", 1, 5, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Substring,
+    ::testing::Values(SubstringCase{"abcdef", 2, 3, "bcd"}, SubstringCase{"abcdef", 1, 1, "a"},
+                      SubstringCase{"abcdef", 6, 5, "f"}, SubstringCase{"abcdef", 7, 1, ""},
+                      SubstringCase{"abcdef", 32767, 1, ""}, SubstringCase{"abcdef", 3, 0, ""},
+                      SubstringCase{"ab", 1, 3, "ab"}, SubstringCase{"", 1, 0, ""},
+                      SubstringCase{"", 1, 5, ""}));
 
 TEST_F(TextOperations, SubstringRefusesStartBelowOneAndNegativeCount) {
   EXPECT_EQ(raised_code([&] { substring(storage, "abc", 0, 1); }), 5);
