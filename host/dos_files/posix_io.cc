@@ -45,22 +45,21 @@ DosResult<std::size_t> read_some(int fd, std::span<char> buffer) {
   }
 }
 
-DosResult<std::size_t> write_all(int fd, std::string_view bytes) {
+DosResult<std::size_t> write_on(int fd, std::string_view bytes, ssize_t count) {
   std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+  for (;;) {
     if (count > 0) {
       written += static_cast<std::size_t>(count);
-      continue;
+    } else if (count == 0 || (errno != EINTR && disk_full(errno))) {
+      // A write that takes nothing more is a short write, like a full disk.
+      break;
+    } else if (errno != EINTR) {
+      return failure_of(errno, Direction::writing);
     }
-    if (count < 0 && errno == EINTR) {
-      continue;
-    }
-    // A write that takes nothing more is a short write, like a full disk.
-    if (count == 0 || disk_full(errno)) {
+    if (written == bytes.size()) {
       break;
     }
-    return failure_of(errno, Direction::writing);
+    count = ::write(fd, bytes.data() + written, bytes.size() - written);
   }
   return written;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -15,8 +17,21 @@ DosResult<std::size_t> read_fully(int fd, std::span<char> buffer);
 /// One read of what is there, waiting for at least one byte; 0 at the end. EINTR is retried.
 DosResult<std::size_t> read_some(int fd, std::span<char> buffer);
 
+/// Goes on from a first write that was partial or refused, `count` being its result.
+DosResult<std::size_t> write_on(int fd, std::string_view bytes, ssize_t count);
+
 /// Writes on after partial writes until done or refused. A full disk (or a file-size limit)
-/// gives the count written so far; any other refusal is a failure.
-DosResult<std::size_t> write_all(int fd, std::string_view bytes);
+/// gives the count written so far; any other refusal is a failure. Inline: nearly every request
+/// is taken whole by its first write, which is then all it costs.
+inline DosResult<std::size_t> write_all(int fd, std::string_view bytes) {
+  if (bytes.empty()) {
+    return std::size_t{0};
+  }
+  const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+  if (count == static_cast<ssize_t>(bytes.size())) [[likely]] {
+    return bytes.size();
+  }
+  return write_on(fd, bytes, count);
+}
 
 }  // namespace host
