@@ -10,9 +10,8 @@ namespace genconv {
 namespace {
 
 using services::compare_numbers;
-using services::compare_text;
+using services::compare_substring;
 using services::kNextLine;
-using services::substring;
 using services::text_length;
 
 constexpr std::string_view kExtension = ".GEN";
@@ -46,7 +45,7 @@ void GenConverter::run() {
 }
 
 bool GenConverter::is_end_marker() {
-  return compare_text(substring(s_.texts, v_.current_line, 1, 3), kEndMarker) == 0;
+  return compare_substring(s_.texts, v_.current_line, 1, 3, kEndMarker) == 0;
 }
 
 void GenConverter::write_current_line() {

@@ -9,9 +9,8 @@
 namespace gpnconv {
 namespace {
 
-using services::compare_text;
+using services::compare_substring;
 using services::kNextLine;
-using services::substring;
 using services::text_length;
 
 constexpr services::Cp866Literal kCheckSourceMessage{"Проверьте исходный файл "};
@@ -55,7 +54,7 @@ int16_t GpnConverter::line_0() {
 
 int16_t GpnConverter::line_1() {
   s_.files.read_line(kSourceFile, v_.current_line);
-  if (compare_text(substring(s_.texts, v_.current_line, 1, 3), kEndMarker) == 0) {
+  if (compare_substring(s_.texts, v_.current_line, 1, 3, kEndMarker) == 0) {
     return 55;
   }
   v_.field_text = {};

@@ -39,6 +39,11 @@ inline std::partial_ordering compare_numbers(float first, float second) {
   return first <=> second;
 }
 
+/// `compare_text(substring(storage, text, start, count), other)` without making the value, as
+/// the programs' end-marker tests run it at every line: it raises as the substring would.
+std::strong_ordering compare_substring(TextStorage& storage, std::string_view text, int16_t start,
+                                       int16_t count, std::string_view other);
+
 inline constexpr int16_t kStringTooLong = 15;
 
 // Inline: the field scans run these at every character.
@@ -52,6 +57,23 @@ inline void assign_substring(TextStorage& storage, Text& target, std::string_vie
   storage.assign(target, first >= text.size()
                              ? std::string_view{}
                              : text.substr(first, static_cast<std::size_t>(count)));
+}
+
+inline std::strong_ordering compare_substring(TextStorage& storage, std::string_view text,
+                                              int16_t start, int16_t count,
+                                              std::string_view other) {
+  if (count < 0 || start < 1) {
+    storage.errors().raise_error(kIllegalFunctionCall);
+  }
+  const auto first = static_cast<std::size_t>(start - 1);
+  const std::string_view part = first >= text.size()
+                                    ? std::string_view{}
+                                    : text.substr(first, static_cast<std::size_t>(count));
+  // The value would be charged for a moment, and refunded after the comparison.
+  if (!storage.has_room(part.size())) {
+    storage.errors().raise_error(kOutOfStringSpace);
+  }
+  return compare_text(part, other);
 }
 
 /// Raises 15 when `first` and `second` bytes would join to more than kMaxTextLength.
