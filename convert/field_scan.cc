@@ -1,8 +1,10 @@
 #include "convert/field_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <cstddef>
+#include <cstring>
 
 #include "services/text/text_operations.h"
 
@@ -87,8 +89,11 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
                       services::Text& current_char) {
   std::array<char, kMostAppendedByStep * kLongestLine> gathered;
   std::size_t length = 0;
-  const auto acts_on = [&scan](char character) {
-    return (scan.blank_ends_field && character == ' ') || (scan.points_shifted && character == '.');
+  // Apart from the scan, so that they stay in registers while the bytes are looked at.
+  const bool blank_ends_field = scan.blank_ends_field;
+  const bool points_shifted = scan.points_shifted;
+  const auto acts_on = [blank_ends_field, points_shifted](char character) {
+    return (blank_ends_field && character == ' ') || (points_shifted && character == '.');
   };
   // Whole numbers, as no_step_can_fail found them; the last may lie below 1 (no step).
   const auto last = static_cast<int>(scan.last_position);
@@ -109,10 +114,14 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
       break;
     }
     // The three characters behind the point (fewer at the end of the line), then the point.
-    for (const char taken :
-         line.substr(static_cast<std::size_t>(position), kCharactersTakenByShift)) {
-      gathered[length++] = taken;
+    const std::string_view taken =
+        line.substr(static_cast<std::size_t>(position), kCharactersTakenByShift);
+    if (taken.size() == kCharactersTakenByShift) {
+      std::memcpy(gathered.data() + length, taken.data(), kCharactersTakenByShift);
+    } else {
+      std::copy(taken.begin(), taken.end(), gathered.data() + length);
     }
+    length += taken.size();
     gathered[length++] = '.';
     position += kCharactersTakenByShift + 1;
   }
