@@ -25,24 +25,6 @@ Text::Text(Text&& other) noexcept
   other.bytes_.clear();
 }
 
-Text& Text::operator=(Text&& other) noexcept {
-  if (this == &other) {
-    return *this;
-  }
-  release();
-  // The empty value (`x = {}` in the programs) has no bytes and no storage to take over.
-  if (other.storage_ != nullptr) {
-    storage_ = std::exchange(other.storage_, nullptr);
-    bytes_ = std::move(other.bytes_);
-    other.bytes_.clear();
-  }
-  return *this;
-}
-
-Text::~Text() {
-  release();
-}
-
 void Text::release() noexcept {
   if (storage_ != nullptr) {
     storage_->refund(bytes_.size());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace services {
 
@@ -19,8 +20,22 @@ class Text {
   Text& operator=(const Text& other);
   /// A fresh value is taken over without copying.
   Text(Text&& other) noexcept;
-  Text& operator=(Text&& other) noexcept;
-  ~Text();
+  // Inline, with only the charged value's work out of line: the programs empty their field
+  // texts (`x = {}`) at every data line.
+  Text& operator=(Text&& other) noexcept {
+    if (this != &other) {
+      release_charged();
+      // The empty value has no bytes and no storage to take over.
+      if (other.storage_ != nullptr) {
+        storage_ = other.storage_;
+        other.storage_ = nullptr;
+        bytes_ = std::move(other.bytes_);
+        other.bytes_.clear();
+      }
+    }
+    return *this;
+  }
+  ~Text() { release_charged(); }
 
   std::string_view bytes() const { return bytes_; }
   operator std::string_view() const { return bytes_; }
@@ -30,6 +45,12 @@ class Text {
   /// Made only by the storage, which has charged the bytes.
   Text(TextStorage* storage, std::string_view bytes) : storage_(storage), bytes_(bytes) {}
   void release() noexcept;
+  /// release() for a value with bytes; a value without storage has none.
+  void release_charged() noexcept {
+    if (storage_ != nullptr) {
+      release();
+    }
+  }
 
   TextStorage* storage_ = nullptr;
   std::string bytes_;
