@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <cstring>
 
+#include "convert/field_scan_steps.h"
 #include "services/text/text_operations.h"
 
 namespace convert {
@@ -13,12 +13,7 @@ namespace {
 
 using services::append_text;
 using services::assign_substring;
-using services::compare_numbers;
-using services::compare_text;
 
-constexpr std::string_view kBlank = " ";
-constexpr std::string_view kPoint = ".";
-constexpr int16_t kCharactersTakenByShift = 3;
 /// The most one step appends: the characters a shift takes, then the point.
 constexpr std::size_t kMostAppendedByStep = kCharactersTakenByShift + 1;
 /// The longest line the scans are gathered for; longer ones go step by step.
@@ -49,39 +44,8 @@ bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
          texts.has_room(most_appended + kMostHeldByStep);
 }
 
-// One step at a time, as the program's lines run it, so that a failure in a step leaves the
-// field text with what the steps before appended and reports the step's line.
-ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage& texts,
-                          std::string_view line, const ScanParameters& scan,
-                          services::Text& field_text, services::Text& current_char) {
-  const float last_position = scan.last_position;
-  float position = scan.start;
-  while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
-    errors.set_current_line(scan.setup_line);
-    assign_substring(texts, current_char, line, errors.to_character_position(position), 1);
-    if (scan.blank_ends_field && compare_text(current_char, kBlank) == 0) {
-      return {ScanOutcome::stopped_at_blank, position};
-    }
-    if (scan.points_shifted && compare_text(current_char, kPoint) == 0) {
-      // The three characters behind the point, whatever they are, then the point itself. Built
-      // apart so that a full storage leaves the field text as it was.
-      services::Text moved;
-      assign_substring(texts, moved, line, errors.to_character_position(1.0f + position),
-                       kCharactersTakenByShift);
-      append_text(texts, moved, kPoint);
-      append_text(texts, field_text, moved);
-      position += kCharactersTakenByShift;
-    } else {
-      append_text(texts, field_text, current_char);
-    }
-    errors.set_current_line(scan.advance_line);
-    position += 1;
-  }
-  return {ScanOutcome::ran_off, position};
-}
-
-// The same steps when none of them can fail, on the bytes: the field is gathered apart and
-// appended to the field text once, and the character under the scan is set once, to the last
+// scan_step_by_step's steps when none of them can fail, on the bytes: the field is gathered apart
+// and appended to the field text once, and the character under the scan is set once, to the last
 // one a step took. The field text, the character, the storage in use and the current line end
 // as step by step.
 ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& texts,
