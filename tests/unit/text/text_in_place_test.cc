@@ -73,5 +73,38 @@ TEST_F(TextInPlace, AssignSubstringFollowsTheSubstringRules) {
   EXPECT_EQ(storage.bytes_in_use(), 0u);
 }
 
+TEST_F(TextInPlace, CompareSubstringMatchesTheSubstringItMakesNoneOf) {
+  struct Case {
+    std::string_view text;
+    int16_t start;
+    int16_t count;
+    std::string_view other;
+  };
+  const Case cases[] = {
+      {"END", 1, 3, "END"},   {"ENDING", 1, 3, "END"}, {"EN", 1, 3, "END"}, {"", 1, 3, "END"},
+      {"  END", 1, 3, "END"}, {"xEND", 2, 3, "END"},   {"END", 9, 3, ""},   {"\xffND", 1, 3, "END"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compare_substring(storage, c.text, c.start, c.count, c.other),
+              compare_text(substring(storage, c.text, c.start, c.count), c.other))
+        << c.text << " from " << c.start;
+    EXPECT_EQ(storage.bytes_in_use(), 0u);
+  }
+}
+
+TEST_F(TextInPlace, CompareSubstringRaisesWhereTheSubstringWould) {
+  Text filler = storage.make("abcdef");
+  EXPECT_EQ(raised_code([&] { compare_substring(storage, "END", 1, 3, "END"); }), 14);
+  EXPECT_EQ(raised_code([&] { substring(storage, "END", 1, 3); }), 14);
+  // Two bytes still fit, and a start behind the end makes the empty value, which costs nothing.
+  EXPECT_EQ(compare_substring(storage, "EN", 1, 3, "END"), std::strong_ordering::less);
+  filler = {};
+  filler = storage.make("abcdefgh");
+  EXPECT_EQ(compare_substring(storage, "END", 4, 3, ""), std::strong_ordering::equal);
+  EXPECT_EQ(raised_code([&] { compare_substring(storage, "END", 0, 3, "END"); }), 5);
+  EXPECT_EQ(raised_code([&] { compare_substring(storage, "END", 1, -1, "END"); }), 5);
+  EXPECT_EQ(storage.bytes_in_use(), 8u);
+}
+
 }  // namespace
 }  // namespace services
