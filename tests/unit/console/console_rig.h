@@ -10,8 +10,11 @@
 #include "tests/support/fake_display.h"
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/fake_tick_timer.h"
+#include "tests/support/raised_code.h"
 
 namespace services {
+
+using fakes::raised_code;
 
 /// A console on fakes; rows are read from what the display was last shown.
 struct ConsoleRig {
@@ -30,16 +33,6 @@ struct ConsoleRig {
 
   std::string screen() const {
     return fakes::dump_screen(display.cells(), console.columns(), display.cursor());
-  }
-
-  /// The code `operation` raised, 0 when it raised nothing.
-  int raised_code(auto&& operation) {
-    try {
-      operation();
-    } catch (const RaisedError& raised) {
-      return raised.code;
-    }
-    return 0;
   }
 
   /// Fills every row with its own letter, A for row 1 to Y for row 25, leaving the cursor home.

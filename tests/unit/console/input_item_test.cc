@@ -61,7 +61,7 @@ TEST(InputItems, FullStorageRaises14AndTheItemStaysToBeTaken) {
   rig.keyboard.type("ABCD,E\r");
   rig.console.read_input_line("", false, false);
   auto held = std::make_unique<Text>(rig.texts.make("12345"));
-  EXPECT_EQ(rig.raised_code([&] { rig.console.next_input_item(); }), 14);
+  EXPECT_EQ(raised_code([&] { rig.console.next_input_item(); }), 14);
   held.reset();
   EXPECT_EQ(rig.console.next_input_item().bytes(), "ABCD");
 }

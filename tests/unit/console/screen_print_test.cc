@@ -83,7 +83,7 @@ class SetCursor : public ::testing::TestWithParam<SetCursorCase> {};
 TEST_P(SetCursor, AcceptsPositionsOnTheScreenAndRaises5ForOthersChangingNothing) {
   const SetCursorCase& c = GetParam();
   ConsoleRig rig(c.columns, at(3, 3));
-  EXPECT_EQ(rig.raised_code([&] { rig.console.set_cursor(c.row, c.column); }), c.code);
+  EXPECT_EQ(raised_code([&] { rig.console.set_cursor(c.row, c.column); }), c.code);
   EXPECT_EQ(rig.console.cursor(), c.cursor);
   EXPECT_EQ(rig.display.frames_shown(), c.code == 0 ? 1 : 0);
   EXPECT_EQ(rig.row(3), "") << "set_cursor writes nothing";
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SetCursorError, RecordsTheCurrentLine) {
   ConsoleRig rig;
   rig.errors.set_current_line(20);
-  EXPECT_EQ(rig.raised_code([&] { rig.console.set_cursor(26, 1); }), 5);
+  EXPECT_EQ(raised_code([&] { rig.console.set_cursor(26, 1); }), 5);
   EXPECT_EQ(rig.errors.error_code(), 5);
   EXPECT_EQ(rig.errors.error_line(), 20);
 }

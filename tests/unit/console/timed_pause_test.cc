@@ -32,7 +32,7 @@ class PauseRange : public ::testing::TestWithParam<double> {};
 
 TEST_P(PauseRange, OutsideZeroToOneDayRaises5) {
   ConsoleRig rig;
-  EXPECT_EQ(rig.raised_code([&] { rig.console.start_delay(GetParam()); }), 5);
+  EXPECT_EQ(raised_code([&] { rig.console.start_delay(GetParam()); }), 5);
   EXPECT_FALSE(rig.console.delay_tick());
   EXPECT_EQ(rig.timer.waits(), 0);
 }
@@ -68,7 +68,7 @@ TEST(Pause, ZeroSecondsEndsAtOnce) {
 
 TEST(Pause, OneDayIsAccepted) {
   ConsoleRig rig;
-  EXPECT_EQ(rig.raised_code([&] { rig.console.start_delay(86400); }), 0);
+  EXPECT_EQ(raised_code([&] { rig.console.start_delay(86400); }), 0);
   EXPECT_TRUE(rig.console.delay_tick());
 }
 

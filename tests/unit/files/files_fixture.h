@@ -18,8 +18,11 @@
 #include "tests/support/fake_printer.h"
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fake_tick_timer.h"
+#include "tests/support/raised_code.h"
 
 namespace services {
+
+using fakes::raised_code;
 
 /// The Linux file host, with a record of the calls the services make of it.
 class RecordingDosFiles : public host::DosFiles {
@@ -55,17 +58,6 @@ class FilesTest : public ::testing::Test {
  protected:
   FilesTest();
   ~FilesTest() override;
-
-  /// The code `operation` raises, 0 when it raises nothing.
-  template <class Operation>
-  int raised_code(Operation&& operation) {
-    try {
-      operation();
-    } catch (const RaisedError& raised) {
-      return raised.code;
-    }
-    return 0;
-  }
 
   static void write_file(const std::string& path, std::string_view bytes);
   static std::string contents_of(const std::string& path);

@@ -3,21 +3,15 @@
 #include "services/error/error_channel.h"
 #include "services/text/text_operations.h"
 #include "services/text/text_storage.h"
+#include "tests/support/raised_code.h"
 
 namespace services {
 namespace {
 
+using fakes::raised_code;
+
 class TextInPlace : public ::testing::Test {
  protected:
-  int raised_code(auto&& operation) {
-    try {
-      operation();
-    } catch (const RaisedError& raised) {
-      return raised.code;
-    }
-    return 0;
-  }
-
   ErrorChannel errors;
   TextStorage storage{errors, 8};
 };

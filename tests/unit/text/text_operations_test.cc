@@ -5,21 +5,15 @@
 #include <string>
 
 #include "services/error/error_channel.h"
+#include "tests/support/raised_code.h"
 
 namespace services {
 namespace {
 
+using fakes::raised_code;
+
 class TextOperations : public ::testing::Test {
  protected:
-  int raised_code(auto&& operation) {
-    try {
-      operation();
-    } catch (const RaisedError& raised) {
-      return raised.code;
-    }
-    return 0;
-  }
-
   ErrorChannel errors;
   TextStorage storage{errors};
 };
