@@ -96,7 +96,7 @@ std::string run_case(const NameCase& c, const std::string& extension, const std:
     wrong += "no result in " + c.outcome.result_file + "; ";
   }
   if (!wrong.empty()) {
-    wrong += "screen:\n" + fakes::dump_screen(rig.display.cells(), 80, rig.display.cursor());
+    wrong += "screen:\n" + rig.screen();
   }
   return wrong;
 }

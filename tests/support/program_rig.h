@@ -29,6 +29,20 @@ class ProgramRig {
     services::run_program<Program>(devices());
   }
 
+  /// Writes `source` to SRC`extension`, runs `Program` from "src" to "out" and gives what
+  /// OUT`extension` then holds.
+  template <class Program>
+  std::string convert(const std::string& source, const std::string& extension) {
+    TempDirectory::write_file("SRC" + extension, source);
+    run<Program>("src", "out");
+    return TempDirectory::contents_of("OUT" + extension);
+  }
+
+  /// The screen as text, for failure messages.
+  std::string screen() const {
+    return dump_screen(display.cells(), display.columns(), display.cursor());
+  }
+
   host::HostDevices devices() { return {display, keyboard, timer, files, printers, serial_ports}; }
 
   /// The report line as the screen shows it, without its trailing blanks: the line number from

@@ -17,13 +17,9 @@ class Genconv : public ::testing::Test {
  protected:
   /// Converts `source` from SRC.GEN to OUT.GEN; the result's bytes.
   std::string convert(const std::string& source) {
-    TempDirectory::write_file("SRC.GEN", source);
-    rig.run<genconv::GenConverter>("src", "out");
-    return TempDirectory::contents_of("OUT.GEN");
+    return rig.convert<genconv::GenConverter>(source, ".GEN");
   }
-  std::string screen() const {
-    return fakes::dump_screen(rig.display.cells(), 80, rig.display.cursor());
-  }
+  std::string screen() const { return rig.screen(); }
 
   ProgramRig rig;
 };

@@ -18,13 +18,9 @@ class Gpnconv : public ::testing::Test {
  protected:
   /// Converts `source` from SRC.GPN to OUT.GPN; the result's bytes.
   std::string convert(const std::string& source) {
-    TempDirectory::write_file("SRC.GPN", source);
-    rig.run<gpnconv::GpnConverter>("src", "out");
-    return TempDirectory::contents_of("OUT.GPN");
+    return rig.convert<gpnconv::GpnConverter>(source, ".GPN");
   }
-  std::string screen() const {
-    return fakes::dump_screen(rig.display.cells(), 80, rig.display.cursor());
-  }
+  std::string screen() const { return rig.screen(); }
 
   ProgramRig rig;
 };

@@ -29,9 +29,7 @@ class RunFrameTest : public ::testing::Test {
   Variables variables;
   std::vector<int16_t> lines_run;
 
-  std::string screen() const {
-    return fakes::dump_screen(rig.display.cells(), 80, rig.display.cursor());
-  }
+  std::string screen() const { return rig.screen(); }
   NumberedLine report_line() {
     return {99, [this] {
               lines_run.push_back(99);
