@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "genconv/gen_converter.h"
@@ -7,15 +8,21 @@
 
 int main() {
   std::string failure;
-  std::unique_ptr<host::LinuxMachine> machine = host::open_linux_machine(failure);
+  std::unique_ptr<host::LinuxMachine> machine;
+  try {
+    machine = host::open_linux_machine(failure);
+  } catch (const std::bad_alloc&) {
+    failure = services::kProgramTooBig;
+  }
   if (!machine) {
     std::fprintf(stderr, "genconv: %s\n", failure.c_str());
-    return 0;
+    return 1;  // nothing was done: a script must be able to tell
   }
   const bool ran = services::run_program<genconv::GenConverter>(machine->devices());
   machine.reset();  // the terminal back in its own mode before anything more is said
   if (!ran) {
     std::fprintf(stderr, "genconv: %s\n", services::kProgramTooBig);
+    return 1;
   }
   return 0;
 }

@@ -35,7 +35,8 @@ LinuxDosFiles::LinuxDosFiles() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);  // a file-size limit is a short write: disk full
+  ::sigaction(SIGPIPE, &ignore, nullptr);  // a reader that leaves is a write error
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {

@@ -11,7 +11,8 @@ namespace host {
 /// The Linux file system as the DOS file services.
 class LinuxDosFiles final : public DosFiles {
  public:
-  /// Ignores SIGXFSZ for the process, so that a file-size limit shows as a full disk.
+  /// Ignores SIGXFSZ and SIGPIPE for the process: a file-size limit shows as a full disk, a reader
+  /// that leaves as a write error.
   LinuxDosFiles();
 
   DosResult<FileHandle> open_for_reading(std::string_view name) override;

@@ -13,7 +13,7 @@
 #include "host/terminal/escape_sequences.h"
 #include "host/terminal/start_replies.h"
 #include "host/terminal/terminal_mode.h"
-#include "host/terminal/write_all.h"
+#include "host/terminal/write_to_terminal.h"
 
 namespace host {
 namespace {
@@ -75,7 +75,7 @@ ByteRead read_one_byte(int fd, int timeout_ms, uint8_t& byte) {
 bool ask_where_the_cursor_is(int fd, StartReplies& replies) {
   std::string questions(escape::kAskCursorPosition);
   questions += escape::kAskDeviceAttributes;
-  if (!write_all(fd, questions)) {
+  if (!write_to_terminal(fd, questions)) {
     return true;  // no answer will come; the keyboard finds out on its own
   }
   const int64_t deadline = monotonic_milliseconds() + kReplyWaitMilliseconds;
@@ -146,7 +146,7 @@ void Terminal::show(const ScreenFrame& frame) {
   if (take_redraw_request()) {
     renderer_.forget();
   }
-  write_all(fd_, renderer_.render(frame, size_of(fd_)));  // a hang-up is not reported
+  write_to_terminal(fd_, renderer_.render(frame, size_of(fd_)));  // a hang-up is not reported
 }
 
 void Terminal::hand_back() {
@@ -182,7 +182,7 @@ bool Terminal::read_key_byte() {
     case ByteRead::kInterrupted:
       if (take_redraw_request()) {
         // Continued after a stop while waiting for a key.
-        write_all(fd_, renderer_.redraw(size_of(fd_)));
+        write_to_terminal(fd_, renderer_.redraw(size_of(fd_)));
       }
       return true;
     case ByteRead::kGone:

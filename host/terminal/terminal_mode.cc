@@ -7,7 +7,7 @@
 #include <termios.h>
 
 #include "host/terminal/escape_sequences.h"
-#include "host/terminal/write_all.h"
+#include "host/terminal/write_to_terminal.h"
 
 namespace host {
 namespace {
@@ -30,8 +30,8 @@ ModeState state;
 volatile sig_atomic_t redraw_requested = 0;
 
 void restore_terminal() {
-  write_all(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
-  write_all(state.fd, escape::kShowCursor);
+  write_to_terminal(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
+  write_to_terminal(state.fd, escape::kShowCursor);
   tcsetattr(state.fd, TCSANOW, &state.saved);
 }
 

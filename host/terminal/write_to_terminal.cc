@@ -1,4 +1,4 @@
-#include "host/terminal/write_all.h"
+#include "host/terminal/write_to_terminal.h"
 
 #include <cerrno>
 
@@ -6,7 +6,7 @@
 
 namespace host {
 
-bool write_all(int fd, std::string_view bytes) {
+bool write_to_terminal(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) {
