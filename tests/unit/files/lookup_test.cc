@@ -92,7 +92,9 @@ class LookupFailure : public FilesTest, public ::testing::WithParamInterface<Fai
 bool no_descriptor_left() {
   const int lowest_free = ::dup(0);
   ::close(lowest_free);
-  const rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+  rlimit limit;
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(lowest_free);
   return lowest_free >= 0 && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
