@@ -250,6 +250,10 @@ std::string run_limited_in_child(const std::string& source, const std::string& s
         write_file(source_file, source);
         rlimit descriptors;
         ::getrlimit(RLIMIT_NOFILE, &descriptors);
+        // A whole run first: a sanitizer checks an object's type at its first call, with
+        // descriptors of its own.
+        rig.run<gpnconv::GpnConverter>("src", "warm");
+        std::filesystem::remove("WARM.GPN");
         if (!limit(rig.directory.path())) {
           return std::string("cannot be limited");
         }

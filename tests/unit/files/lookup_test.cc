@@ -108,6 +108,10 @@ TEST_P(LookupFailure, IsReportedAsItselfAndLeavesTheFilesAlone) {
   ::chmod(".", 0777);
   c.prepare();
   const int code = exit_status_of_child([&] {
+    // One call through each interface first: a sanitizer checks an object's type at its first
+    // call, with descriptors of its own.
+    files.open_file("data.txt", FileMode::input, 1);
+    files.close_all_files();
     if (!c.limit()) {
       return 255;
     }
