@@ -58,10 +58,12 @@ using FileHandle = int;
 class DosFiles {
  public:
   virtual ~DosFiles() = default;
-  /// DOS open with read access: an existing file, never a directory.
+  /// DOS open with read access: an existing file, never a directory. Refused (access denied) for
+  /// a file that another run is writing.
   virtual DosResult<FileHandle> open_for_reading(std::string_view name) = 0;
-  /// DOS create: the file made empty, or made. Refused (access denied) for a read-only file and
-  /// for a file that is open for reading here, before anything is truncated.
+  /// DOS create: the file made empty, or made. Refused (access denied) for a read-only file, a
+  /// file that is open for reading here, or one that another run reads or writes, before
+  /// anything is truncated.
   virtual DosResult<FileHandle> create(std::string_view name) = 0;
   /// Fills `buffer`; fewer bytes only at the end of the file.
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;
