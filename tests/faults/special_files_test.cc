@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <vector>
 
 #include "gpnconv/gpn_converter.h"
 #include "tests/e2e/terminal_checks.h"
