@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/dos_files/folded_names.h"
 #include "host/terminal/cp866_glyphs.h"
 
 namespace host {
@@ -42,22 +43,6 @@ std::vector<std::string_view> components_of(std::string_view path) {
   return components;
 }
 
-char folded(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equal_folded(std::string_view first, std::string_view second) {
-  if (first.size() != second.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (folded(first[i]) != folded(second[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string joined(const std::string& directory, std::string_view component) {
   std::string path = directory;
   if (!path.empty() && path.back() != '/') {
@@ -67,20 +52,33 @@ std::string joined(const std::string& directory, std::string_view component) {
   return path;
 }
 
-// The first entry of `directory` in byte order that matches `component` with a to z folded.
-std::optional<std::string> folded_match(const std::string& directory, std::string_view component) {
+// The first entry of `directory` in byte order that matches `component` with the letters
+// folded, if there is one. A directory that cannot be read is a failure, not a missing name.
+DosResult<std::optional<std::string>> folded_match(const std::string& directory,
+                                                   std::string_view component,
+                                                   Direction direction) {
   DIR* entries = ::opendir(directory.empty() ? "." : directory.c_str());
   if (entries == nullptr) {
-    return std::nullopt;
+    return failure_of(errno, direction);
   }
+  const std::string wanted = folded_name(component);
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(entries)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(entries);
+    if (entry == nullptr) {
+      break;
+    }
     const std::string_view name = entry->d_name;
-    if (equal_folded(name, component) && (!best || name < *best)) {
+    if (name.size() == wanted.size() && folded_name(name) == wanted && (!best || name < *best)) {
       best = std::string(name);
     }
   }
+  const int error = errno;
   ::closedir(entries);
+  if (error != 0) {
+    return failure_of(error, direction);
+  }
   return best;
 }
 
@@ -104,8 +102,12 @@ DosResult<std::string> host_path_of(std::string_view dos_name, Direction directi
     if (errno != ENOENT) {
       return failure_of(errno, direction);
     }
-    if (const std::optional<std::string> match = folded_match(path, component)) {
-      path = joined(path, *match);
+    const DosResult<std::optional<std::string>> match = folded_match(path, component, direction);
+    if (match.failed()) {
+      return match.failure();
+    }
+    if (match.value()) {
+      path = joined(path, *match.value());
       continue;
     }
     const bool last = i + 1 == components.size();

@@ -10,8 +10,9 @@ namespace host {
 
 /// The Linux path of a DOS name: its CP866 bytes as UTF-8, "/" and "\" both separating
 /// directories, and every component that does not exist as spelled matched against its
-/// directory's entries with a to z folded (the first match in byte order). A missing last
-/// component is a missing file for reading; for writing it keeps the spelling as given.
+/// directory's entries with a to z and the Cyrillic letters folded (the first match in byte
+/// order). A missing last component is a missing file for reading; for writing it keeps the
+/// spelling as given. A directory that cannot be read for the match fails as itself.
 DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction);
 
 }  // namespace host

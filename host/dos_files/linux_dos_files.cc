@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,22 +12,36 @@
 
 #include "host/dos_files/dos_names.h"
 #include "host/dos_files/errno_failures.h"
+#include "host/dos_files/fifo_waits.h"
 #include "host/dos_files/posix_io.h"
 
 namespace host {
 namespace {
 
-int open_retrying(const std::string& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 DosFailure close_with_failure(int fd, DosFailure failure) {
   ::close(fd);
   return failure;
+}
+
+// The screen and the keyboard are SCRN: and KYBD:; a terminal behind a file name would get the
+// file's bytes raw, escape sequences and all.
+bool is_terminal(int fd, const struct stat& status) {
+  return S_ISCHR(status.st_mode) && ::isatty(fd) == 1;
+}
+
+// The DOS read-only attribute.
+bool read_only(const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether another run holds a lock on the file that `operation` conflicts with. A file system
+// that keeps no locks is used without them.
+bool locked_elsewhere(int fd, int operation) {
+  int done;
+  do {
+    done = ::flock(fd, operation | LOCK_NB);
+  } while (done != 0 && errno == EINTR);
+  return done != 0 && errno == EWOULDBLOCK;
 }
 
 }  // namespace
@@ -44,7 +59,7 @@ DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
   if (path.failed()) {
     return path.failure();
   }
-  const int fd = open_retrying(path.value(), O_RDONLY);
+  const int fd = open_without_waiting(path.value(), O_RDONLY);
   if (fd < 0) {
     return failure_of(errno, Direction::reading);
   }
@@ -52,10 +67,22 @@ DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
   }
-  if (S_ISDIR(status.st_mode)) {
+  if (S_ISDIR(status.st_mode) || is_terminal(fd, status) ||
+      (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_SH))) {
     return close_with_failure(fd, kAccessDenied);
   }
-  reading_.push_back(fd);
+  Source source{fd, std::nullopt};
+  if (S_ISFIFO(status.st_mode)) {
+    const DosResult<std::optional<char>> waited = wait_for_writer(fd);
+    if (waited.failed()) {
+      return close_with_failure(fd, waited.failure());
+    }
+    source.first_byte = waited.value();
+  }
+  if (!wait_on_transfers(fd)) {
+    return close_with_failure(fd, failure_of(errno, Direction::reading));
+  }
+  reading_.push_back(source);
   return fd;
 }
 
@@ -64,9 +91,9 @@ DosResult<FileHandle> LinuxDosFiles::create(std::string_view name) {
   if (path.failed()) {
     return path.failure();
   }
-  // Opened without truncating, so that the source can be recognised first, however it is
-  // spelled or linked.
-  const int fd = open_retrying(path.value(), O_WRONLY | O_CREAT, 0666);
+  // Opened without truncating, so that everything that refuses the file is seen first.
+  bool made;
+  const int fd = open_for_writing(path.value(), made);
   if (fd < 0) {
     return failure_of(errno, Direction::writing);
   }
@@ -74,17 +101,34 @@ DosResult<FileHandle> LinuxDosFiles::create(std::string_view name) {
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
   }
-  if (open_for_reading_here(status.st_dev, status.st_ino)) {
+  // The source however it is spelled or linked; a read-only file, for root too; a file that
+  // another run reads or writes.
+  if (is_terminal(fd, status) || open_for_reading_here(status.st_dev, status.st_ino) ||
+      (!made && read_only(status)) || (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_EX))) {
     return close_with_failure(fd, kAccessDenied);
   }
   if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
+    return close_with_failure(fd, failure_of(errno, Direction::writing));
+  }
+  if (!wait_on_transfers(fd)) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
   }
   return fd;
 }
 
 DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> buffer) {
-  return read_fully(handle, buffer);
+  const auto source = std::find_if(reading_.begin(), reading_.end(),
+                                   [handle](const Source& s) { return s.fd == handle; });
+  if (source == reading_.end() || !source->first_byte || buffer.empty()) {
+    return read_fully(handle, buffer);
+  }
+  buffer[0] = *source->first_byte;
+  source->first_byte.reset();
+  const DosResult<std::size_t> rest = read_fully(handle, buffer.subspan(1));
+  if (rest.failed()) {
+    return rest;
+  }
+  return rest.value() + 1;
 }
 
 DosResult<std::size_t> LinuxDosFiles::write(FileHandle handle, std::string_view bytes) {
@@ -92,14 +136,14 @@ DosResult<std::size_t> LinuxDosFiles::write(FileHandle handle, std::string_view 
 }
 
 void LinuxDosFiles::close(FileHandle handle) {
-  std::erase(reading_, handle);
+  std::erase_if(reading_, [handle](const Source& s) { return s.fd == handle; });
   ::close(handle);
 }
 
 bool LinuxDosFiles::open_for_reading_here(dev_t device, ino_t inode) const {
-  return std::any_of(reading_.begin(), reading_.end(), [&](FileHandle fd) {
+  return std::any_of(reading_.begin(), reading_.end(), [&](const Source& source) {
     struct stat status;
-    return ::fstat(fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+    return ::fstat(source.fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
   });
 }
 

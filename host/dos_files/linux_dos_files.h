@@ -2,13 +2,18 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
 
 namespace host {
 
-/// The Linux file system as the DOS file services.
+/// The Linux file system as the DOS file services. No open waits for ever: a FIFO with no
+/// other end fails as drive not ready after a few seconds. A terminal named as a file is refused
+/// (access denied), and so is a result with no write permission bit, for root too. Sources are
+/// held with a shared lock and results with an exclusive one, so that a file another run writes,
+/// or a result it reads, is refused.
 class LinuxDosFiles final : public DosFiles {
  public:
   /// Ignores SIGXFSZ and SIGPIPE for the process: a file-size limit shows as a full disk, a reader
@@ -22,9 +27,15 @@ class LinuxDosFiles final : public DosFiles {
   void close(FileHandle handle) override;
 
  private:
+  /// A file open for reading, with the byte taken while waiting for a FIFO's writer.
+  struct Source {
+    FileHandle fd;
+    std::optional<char> first_byte;
+  };
+
   bool open_for_reading_here(dev_t device, ino_t inode) const;
 
-  std::vector<FileHandle> reading_;
+  std::vector<Source> reading_;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/dos_files/posix_io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,19 @@ bool disk_full(int error) {
 }
 
 }  // namespace
+
+int open_without_waiting(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool wait_on_transfers(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
 
 DosResult<std::size_t> read_fully(int fd, std::span<char> buffer) {
   std::size_t filled = 0;

@@ -2,13 +2,24 @@
 
 #include <unistd.h>
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/interfaces/dos_files.h"
 
 namespace host {
+
+/// Opens `path` without waiting for the other end of a FIFO or a device, close-on-exec and never
+/// as controlling terminal; EINTR is retried. -1 with errno when refused.
+int open_without_waiting(const std::string& path, int flags, mode_t mode = 0);
+
+/// Makes reads and writes on `fd` wait again, as a file opened without waiting needs; false
+/// with errno when refused.
+bool wait_on_transfers(int fd);
 
 /// Reads until `buffer` is full or the file ends, so that a pipe's short read is not taken for
 /// the end. EINTR is retried.

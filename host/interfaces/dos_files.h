@@ -9,10 +9,11 @@
 
 namespace host {
 
-/// How a DOS service call failed: a DOS error number, or a device error of the disk system (its
-/// critical-error code, 0 to 15), which is answered with "ignore" and never asks the operator.
+/// How a DOS service call failed: a DOS error number, a device error of the disk system (its
+/// critical-error code, 0 to 15), which is answered with "ignore" and never asks the operator, or
+/// a disk too full to make a file on.
 struct DosFailure {
-  enum class Kind : uint8_t { dos_error, device_error };
+  enum class Kind : uint8_t { dos_error, device_error, disk_full };
   Kind kind;
   uint8_t code;
   friend bool operator==(const DosFailure&, const DosFailure&) = default;
@@ -32,6 +33,8 @@ inline constexpr DosFailure kWriteProtected{DosFailure::Kind::device_error, 0};
 inline constexpr DosFailure kDriveNotReady{DosFailure::Kind::device_error, 2};
 inline constexpr DosFailure kWriteFault{DosFailure::Kind::device_error, 10};
 inline constexpr DosFailure kReadFault{DosFailure::Kind::device_error, 11};
+/// No room for a new file: raised as a full disk, like a short write.
+inline constexpr DosFailure kDiskFull{DosFailure::Kind::disk_full, 0};
 
 /// A value, or the failure that took its place.
 template <class T>
@@ -55,10 +58,12 @@ using FileHandle = int;
 class DosFiles {
  public:
   virtual ~DosFiles() = default;
-  /// DOS open with read access: an existing file, never a directory.
+  /// DOS open with read access: an existing file, never a directory. Refused (access denied) for
+  /// a file that another run is writing.
   virtual DosResult<FileHandle> open_for_reading(std::string_view name) = 0;
-  /// DOS create: the file made empty, or made. Refused (access denied) for a file that is open
-  /// for reading here, before anything is truncated.
+  /// DOS create: the file made empty, or made. Refused (access denied) for a read-only file, a
+  /// file that is open for reading here, or one that another run reads or writes, before
+  /// anything is truncated.
   virtual DosResult<FileHandle> create(std::string_view name) = 0;
   /// Fills `buffer`; fewer bytes only at the end of the file.
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;

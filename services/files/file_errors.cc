@@ -49,9 +49,15 @@ int16_t code_in(const std::array<int16_t, N>& table, uint8_t code) {
 }  // namespace
 
 int16_t error_code_of(host::DosFailure failure) {
-  return failure.kind == host::DosFailure::Kind::dos_error
-             ? code_in(kCodeOfDosError, failure.code)
-             : code_in(kCodeOfDeviceError, failure.code);
+  switch (failure.kind) {
+    case host::DosFailure::Kind::dos_error:
+      return code_in(kCodeOfDosError, failure.code);
+    case host::DosFailure::Kind::device_error:
+      return code_in(kCodeOfDeviceError, failure.code);
+    case host::DosFailure::Kind::disk_full:
+      return kDiskFull;
+  }
+  return kOtherFailure;
 }
 
 }  // namespace services

@@ -1,0 +1,88 @@
+#include "host/dos_files/fifo_waits.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include "host/dos_files/errno_failures.h"
+#include "host/dos_files/posix_io.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// How often a missing other end is looked for again: a writer that opens and sends nothing
+/// wakes no poll, and a reader that comes wakes no open.
+constexpr std::chrono::milliseconds kLookAgain{50};
+
+bool is_fifo(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+}  // namespace
+
+int open_for_writing(const std::string& path, bool& made) {
+  made = false;
+  const Clock::time_point deadline = Clock::now() + kFifoPatience;
+  for (;;) {
+    const int fd = open_without_waiting(path, O_WRONLY);
+    if (fd >= 0) {
+      return fd;
+    }
+    if (errno == ENOENT) {
+      const int new_fd = open_without_waiting(path, O_WRONLY | O_CREAT, 0666);
+      made = new_fd >= 0;
+      return new_fd;
+    }
+    // ENXIO: a FIFO that nobody reads (or a device that is not there).
+    const int error = errno;
+    if (error != ENXIO || !is_fifo(path) || Clock::now() >= deadline) {
+      errno = error;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(kLookAgain, deadline - Clock::now()));
+  }
+}
+
+DosResult<std::optional<char>> wait_for_writer(int fd) {
+  const Clock::time_point deadline = Clock::now() + kFifoPatience;
+  bool writer_has_been = false;
+  for (;;) {
+    // Without a writer a read gives 0 at once; with one that has sent nothing yet, EAGAIN.
+    char byte;
+    const ssize_t count = ::read(fd, &byte, 1);
+    if (count == 1) {
+      return std::optional<char>(byte);
+    }
+    if (count < 0 && errno == EAGAIN) {
+      return std::optional<char>();
+    }
+    if (count < 0 && errno != EINTR) {
+      return failure_of(errno, Direction::reading);
+    }
+    if (count == 0 && writer_has_been) {
+      return std::optional<char>();  // opened and closed with nothing sent: an empty file
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) {
+      return kDriveNotReady;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::min<Clock::duration>(kLookAgain, deadline - now));
+    pollfd readable{fd, POLLIN, 0};
+    // The hang-up of a writer that came and went since the open.
+    if (::poll(&readable, 1, static_cast<int>(wait.count()) + 1) > 0 &&
+        (readable.revents & POLLHUP) != 0) {
+      writer_has_been = true;
+    }
+  }
+}
+
+}  // namespace host
