@@ -1,12 +1,23 @@
 #include <cstdio>
 #include <new>
+#include <span>
 #include <string>
 
+#include "command_line/command_line.h"
 #include "genconv/gen_converter.h"
 #include "host/machine/linux_machine.h"
 #include "services/run/run_program.h"
 
-int main() {
+namespace {
+
+constexpr command_line::ProgramFacts kProgram{
+    .name = "genconv",
+    .extension = ".GEN",
+    .summary = "Move the decimal points of a .GEN listing three places right.",
+    .normal_end = "two end markers in a row were copied",
+};
+
+int interactive_run() {
   std::string failure;
   std::unique_ptr<host::LinuxMachine> machine;
   try {
@@ -25,4 +36,25 @@ int main() {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
+  const command_line::Request request = command_line::parse_arguments(words.subspan(argc > 0));
+  switch (request.kind) {
+    case command_line::Request::Kind::help:
+      return command_line::answer(command_line::usage_text(kProgram));
+    case command_line::Request::Kind::version:
+      return command_line::answer(command_line::version_text(kProgram));
+    case command_line::Request::Kind::wrong:
+      std::fprintf(stderr, "genconv: %s\n%s", request.complaint.c_str(),
+                   command_line::usage_text(kProgram).c_str());
+      return command_line::kStatusWrongCommandLine;
+    case command_line::Request::Kind::interactive:
+    case command_line::Request::Kind::convert:
+      break;
+  }
+  return interactive_run();
 }
