@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ struct ProgramFacts {
   std::string_view extension;   // ".GPN"
   std::string_view summary;     // what the program does, one line
   std::string_view normal_end;  // when a run ends normally
+  /// The listing's line that shows the program's message and goes on to the end, if it has one.
+  std::optional<int16_t> message_line = std::nullopt;
+  std::string_view message_meaning = {};
 };
 
 /// The usage, --help's answer; also what a wrong command line is told.

@@ -1,11 +1,15 @@
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "command_line/command_line.h"
+#include "command_line/run_report.h"
 #include "genconv/gen_converter.h"
 #include "host/machine/linux_machine.h"
+#include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 
 namespace {
@@ -29,13 +33,33 @@ int interactive_run() {
     std::fprintf(stderr, "genconv: %s\n", failure.c_str());
     return 1;  // nothing was done: a script must be able to tell
   }
-  const bool ran = services::run_program<genconv::GenConverter>(machine->devices());
+  const bool ran = services::run_program<genconv::GenConverter>(machine->devices()).has_value();
   machine.reset();  // the terminal back in its own mode before anything more is said
   if (!ran) {
     std::fprintf(stderr, "genconv: %s\n", services::kProgramTooBig);
     return 1;
   }
-  return 0;
+  return 0;  // the run's own endings are told on the screen
+}
+
+// No dialogue and no terminal: the names given, the ending told by the status and standard error.
+int command_line_run(const command_line::Request& request) {
+  std::unique_ptr<host::QuietMachine> machine;
+  std::optional<services::RunOutcome> outcome;
+  try {
+    machine =
+        std::make_unique<host::QuietMachine>(request.source, request.result, kProgram.extension);
+    outcome = services::run_program<genconv::GenConverter>(machine->devices());
+  } catch (const std::bad_alloc&) {
+  }
+  if (!outcome) {
+    std::fprintf(stderr, "genconv: %s\n", services::kProgramTooBig);
+    return command_line::kStatusFailed;
+  }
+  const command_line::RunReport report = command_line::report_of(
+      kProgram, *outcome, {request.source, request.result, machine->result_asked_for()});
+  std::fputs(report.line.c_str(), stderr);
+  return report.status;
 }
 
 }  // namespace
@@ -52,8 +76,9 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "genconv: %s\n%s", request.complaint.c_str(),
                    command_line::usage_text(kProgram).c_str());
       return command_line::kStatusWrongCommandLine;
-    case command_line::Request::Kind::interactive:
     case command_line::Request::Kind::convert:
+      return command_line_run(request);
+    case command_line::Request::Kind::interactive:
       break;
   }
   return interactive_run();
