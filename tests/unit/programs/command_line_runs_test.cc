@@ -38,22 +38,22 @@ Run interactive_run(const std::string& source, const std::string& extension) {
   return run;
 }
 
-// Names the dialogue could not give: lower case, a blank, no extension, a directory.
+// Names the dialogue could not give: lower case, UTF-8, a blank, a backslash, no extension.
 template <class Program>
 Run command_line_run(const std::string& source, const std::string& extension) {
   fakes::TempDirectory directory;
-  fakes::TempDirectory::write_file("survey listing", source);
+  fakes::TempDirectory::write_file("съёмка listing", source);
   std::filesystem::create_directory("converted");
-  host::QuietMachine machine("survey listing", "converted/survey", extension);
+  host::QuietMachine machine("съёмка listing", "converted/итог\\1", extension);
   Run run;
   run.outcome = services::run_program<Program>(machine.devices());
   std::vector<std::string> made;
   for (const auto& entry : std::filesystem::directory_iterator("converted")) {
     made.push_back(entry.path().filename());
   }
-  // The result under the name given, and nothing else; an absent one reads as empty.
-  EXPECT_TRUE(made.empty() || made == std::vector<std::string>{"survey"}) << made.front();
-  run.result = fakes::TempDirectory::contents_of("converted/survey");
+  // The result under the name given, and nothing else.
+  EXPECT_EQ(made, std::vector<std::string>{"итог\\1"});
+  run.result = fakes::TempDirectory::contents_of("converted/итог\\1");
   return run;
 }
 

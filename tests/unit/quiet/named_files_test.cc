@@ -103,6 +103,8 @@ TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
   } const cases[] = {
       {"a new name keeps its spelling", "out.gpn", std::nullopt, "out.gpn"},
       {"a device name is a file", "lpt1:result", std::nullopt, "lpt1:result"},
+      {"UTF-8 as it is", "результат", std::nullopt, "результат"},
+      {"a backslash is a byte of the name", "a\\b", std::nullopt, "a\\b"},
       {"an existing file found without regard to case is emptied", "OLD.gpn", std::nullopt,
        "old.gpn"},
       {"the source", "src.gpn", kAccessDenied, nullptr},
