@@ -8,18 +8,14 @@
 #include "command_line/command_line.h"
 #include "command_line/run_report.h"
 #include "genconv/gen_converter.h"
+#include "genconv/program_facts.h"
 #include "host/machine/linux_machine.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 
 namespace {
 
-constexpr command_line::ProgramFacts kProgram{
-    .name = "genconv",
-    .extension = ".GEN",
-    .summary = "Move the decimal points of a .GEN listing three places right.",
-    .normal_end = "two end markers in a row were copied",
-};
+constexpr const command_line::ProgramFacts& kProgram = genconv::kProgramFacts;
 
 int interactive_run() {
   std::string failure;

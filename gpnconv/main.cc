@@ -8,21 +8,14 @@
 #include "command_line/command_line.h"
 #include "command_line/run_report.h"
 #include "gpnconv/gpn_converter.h"
+#include "gpnconv/program_facts.h"
 #include "host/machine/linux_machine.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 
 namespace {
 
-constexpr command_line::ProgramFacts kProgram{
-    .name = "gpnconv",
-    .extension = ".GPN",
-    .summary = "Move the decimal points of a .GPN listing three places right.",
-    .normal_end = "the end marker was copied",
-    .message_line = 10,
-    .message_meaning =
-        "check the source file: a data line has no blank from its third character on",
-};
+constexpr const command_line::ProgramFacts& kProgram = gpnconv::kProgramFacts;
 
 int interactive_run() {
   std::string failure;

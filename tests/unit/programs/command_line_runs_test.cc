@@ -7,13 +7,18 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "command_line/run_report.h"
 #include "genconv/gen_converter.h"
+#include "genconv/program_facts.h"
 #include "gpnconv/gpn_converter.h"
+#include "gpnconv/program_facts.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 #include "tests/support/program_rig.h"
@@ -26,7 +31,22 @@ using services::RunOutcome;
 struct Run {
   std::optional<RunOutcome> outcome;
   std::string result;
+  bool told_on_screen = false;  // the screen shows a report or the message
 };
+
+// "Проверьте исходный файл " in CP866, as gpnconv shows it from row 13, column 10.
+const std::string kMessage =
+    "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 \xE4\xA0\xA9\xAB ";
+
+bool told_on_screen(const fakes::ProgramRig& rig) {
+  static const std::regex report("^ [0-9]+ +[0-9]+ *$");
+  for (int row = 1; row <= host::kScreenRows; ++row) {
+    if (std::regex_match(rig.display.row_text(row), report)) {
+      return true;
+    }
+  }
+  return rig.display.row_text(13).substr(9, kMessage.size()) == kMessage;
+}
 
 template <class Program>
 Run interactive_run(const std::string& source, const std::string& extension) {
@@ -35,6 +55,7 @@ Run interactive_run(const std::string& source, const std::string& extension) {
   Run run;
   run.outcome = rig.run<Program>("src", "out");
   run.result = fakes::TempDirectory::contents_of("OUT" + extension);
+  run.told_on_screen = told_on_screen(rig);
   return run;
 }
 
@@ -57,15 +78,32 @@ Run command_line_run(const std::string& source, const std::string& extension) {
   return run;
 }
 
-/// How the command-line run ended, once it is known to end as the interactive one.
 template <class Program>
-std::optional<RunOutcome> expect_same_runs(const std::string& source, const std::string& extension,
-                                           const std::string& what) {
+const command_line::ProgramFacts& facts_of() {
+  if constexpr (std::is_same_v<Program, gpnconv::GpnConverter>) {
+    return gpnconv::kProgramFacts;
+  } else {
+    return genconv::kProgramFacts;
+  }
+}
+
+/// How the command-line run ended, once it is known to end as the interactive one, with the
+/// status that tells what the dialogue's screen tells: 1 for a report or the message.
+template <class Program>
+std::optional<RunOutcome> expect_same_runs(const std::string& source, const std::string& what) {
+  const command_line::ProgramFacts& facts = facts_of<Program>();
+  const std::string extension(facts.extension);
   const Run interactive = interactive_run<Program>(source, extension);
   const Run command_line = command_line_run<Program>(source, extension);
-  EXPECT_TRUE(interactive.outcome && command_line.outcome) << what;
+  if (!interactive.outcome || !command_line.outcome) {
+    ADD_FAILURE() << what << ": a run did not start";
+    return std::nullopt;
+  }
   EXPECT_EQ(command_line.result, interactive.result) << what;
   EXPECT_EQ(command_line.outcome, interactive.outcome) << what;
+  const command_line::RunReport report =
+      command_line::report_of(facts, *command_line.outcome, {"source", "result", true});
+  EXPECT_EQ(report.status, interactive.told_on_screen ? 1 : 0) << what << "\n" << report.line;
   return command_line.outcome;
 }
 
@@ -80,8 +118,8 @@ TEST(CommandLineRun, ConvertsTheExamplesAsTheDialogueDoes) {
   const std::string survey = example("SURVEY.GPN");
   const std::string stations = example("STATIONS.GEN");
   ASSERT_FALSE(survey.empty() || stations.empty());
-  expect_same_runs<gpnconv::GpnConverter>(survey, ".GPN", "SURVEY.GPN");
-  expect_same_runs<genconv::GenConverter>(stations, ".GEN", "STATIONS.GEN");
+  expect_same_runs<gpnconv::GpnConverter>(survey, "SURVEY.GPN");
+  expect_same_runs<genconv::GenConverter>(stations, "STATIONS.GEN");
   EXPECT_EQ(command_line_run<gpnconv::GpnConverter>(survey, ".GPN").result,
             example("SURVEY-CONVERTED.GPN"));
   EXPECT_EQ(command_line_run<genconv::GenConverter>(stations, ".GEN").result,
@@ -90,11 +128,10 @@ TEST(CommandLineRun, ConvertsTheExamplesAsTheDialogueDoes) {
 
 TEST(CommandLineRun, ConvertsEveryDataLineOfTheTablesAsTheDialogueDoes) {
   for (const programs_test::DataLineCase& c : programs_test::gpn_data_lines()) {
-    expect_same_runs<gpnconv::GpnConverter>(c.line + "\r\nEND\r\n", ".GPN", c.what);
+    expect_same_runs<gpnconv::GpnConverter>(c.line + "\r\nEND\r\n", c.what);
   }
   for (const programs_test::DataLineCase& c : programs_test::gen_data_lines()) {
-    expect_same_runs<genconv::GenConverter>("HEAD\r\n" + c.line + "\r\nEND\r\nEND\r\n", ".GEN",
-                                            c.what);
+    expect_same_runs<genconv::GenConverter>("HEAD\r\n" + c.line + "\r\nEND\r\nEND\r\n", c.what);
   }
 }
 
@@ -115,12 +152,12 @@ TEST(CommandLineRun, EndsAsTheDialogueDoes) {
        RunOutcome::Ending::error_report},
   };
   for (const auto& c : gpn_cases) {
-    expect_same_runs<gpnconv::GpnConverter>(c.source, ".GPN", c.what);
+    expect_same_runs<gpnconv::GpnConverter>(c.source, c.what);
     EXPECT_EQ(command_line_run<gpnconv::GpnConverter>(c.source, ".GPN").outcome->ending, c.ending)
         << c.what;
   }
   for (const char* source : {"", "H\r\n", "H\r\n1 234\r\nEND\r\n", "H\r\nEND\r\nH2\r\n"}) {
-    expect_same_runs<genconv::GenConverter>(source, ".GEN", source);
+    expect_same_runs<genconv::GenConverter>(source, source);
   }
 }
 
@@ -160,13 +197,13 @@ TEST(CommandLineRun, ConvertsGeneratedSourcesAsTheDialogueDoes) {
   std::set<int16_t> gen_endings;
   for (int i = 0; i < 300; ++i) {
     const std::string gpn = generated_source(random, false);
-    if (const auto outcome = expect_same_runs<gpnconv::GpnConverter>(
-            gpn, ".GPN", "generated .GPN " + std::to_string(i))) {
+    if (const auto outcome =
+            expect_same_runs<gpnconv::GpnConverter>(gpn, "generated .GPN " + std::to_string(i))) {
       gpn_endings.insert(outcome->came_from_line);
     }
     const std::string gen = generated_source(random, true);
-    if (const auto outcome = expect_same_runs<genconv::GenConverter>(
-            gen, ".GEN", "generated .GEN " + std::to_string(i))) {
+    if (const auto outcome =
+            expect_same_runs<genconv::GenConverter>(gen, "generated .GEN " + std::to_string(i))) {
       gen_endings.insert(outcome->came_from_line);
     }
   }
