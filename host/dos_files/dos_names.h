@@ -15,4 +15,7 @@ namespace host {
 /// spelling as given. A directory that cannot be read for the match fails as itself.
 DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction);
 
+/// The same lookup for a Linux path used as given: UTF-8 already, "\" an ordinary byte.
+DosResult<std::string> looked_up_path(std::string_view linux_path, Direction direction);
+
 }  // namespace host
