@@ -407,7 +407,7 @@ DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseco
 }
 
 std::optional<std::string> first_unexpected_control(std::string_view transcript) {
-  static const std::regex allowed("\x1b\\[(6n|c|0;37;40m|0m|\\?25h|[0-9]+;[0-9]+H)");
+  static const std::regex allowed("\x1b\\[(6n|c|0;37;40m|2J|0m|\\?25h|[0-9]+;[0-9]+H)");
   std::size_t i = 0;
   while (i < transcript.size()) {
     const auto byte = static_cast<unsigned char>(transcript[i]);
