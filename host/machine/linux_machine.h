@@ -32,7 +32,7 @@ class LinuxMachine {
 };
 
 /// The machine, or nothing with a one-line English `failure` when the terminal is refused (see
-/// `open_terminal`). A std::bad_alloc leaves the terminal as it was found.
+/// `open_terminal`, which also says what memory that cannot be had does to the start).
 std::unique_ptr<LinuxMachine> open_linux_machine(std::string& failure);
 
 }  // namespace host

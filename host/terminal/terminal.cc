@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/terminal/escape_sequences.h"
+#include "host/terminal/start_memory.h"
 #include "host/terminal/start_replies.h"
 #include "host/terminal/terminal_mode.h"
 #include "host/terminal/write_to_terminal.h"
@@ -116,6 +117,7 @@ bool ask_where_the_cursor_is(int fd, StartReplies& replies, int& cooked_bytes_le
 }  // namespace
 
 std::unique_ptr<Terminal> open_terminal(std::string& failure) {
+  fail_start_when_memory_runs_out();
   if (const char* type = std::getenv("TERM"); type != nullptr && std::strcmp(type, "dumb") == 0) {
     failure = "TERM is dumb: the screen needs a terminal that can move its cursor";
     return nullptr;
@@ -127,49 +129,38 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
               "): start it from a terminal";
     return nullptr;
   }
-  bool raw = false;
-  try {
-    const TerminalSize size = size_of(fd);
-    if (size.columns < kFewestColumns || size.rows < kFewestRows) {
-      failure = "the terminal has " + std::to_string(size.columns) + " columns and " +
-                std::to_string(size.rows) + " rows: at least " + std::to_string(kFewestColumns) +
-                " columns and " + std::to_string(kFewestRows) + " rows are needed";
-      close(fd);
-      return nullptr;
-    }
-    if (!enter_raw_mode(fd)) {
-      failure = std::string("no terminal to run on (") + kTerminalPath +
-                " has no terminal modes): start it from a terminal";
-      close(fd);
-      return nullptr;
-    }
-    raw = true;
-    // What is queued now was typed before raw mode.
-    int queued = 0;
-    if (ioctl(fd, FIONREAD, &queued) != 0) {
-      queued = 0;
-    }
-    const int columns =
-        size.columns >= kWideScreenColumns ? kWideScreenColumns : kNarrowScreenColumns;
-
-    StartReplies replies;
-    int cooked_bytes_left = queued;
-    const bool answered = ask_where_the_cursor_is(fd, replies, cooked_bytes_left);
-    ScreenPosition cursor;
-    if (const auto reported = replies.cursor()) {
-      cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
-      cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
-    }
-    return std::unique_ptr<Terminal>(new Terminal(fd, columns, size, cursor, replies.type_ahead(),
-                                                  cooked_bytes_left, !answered));
-  } catch (...) {
-    // Memory ran out on the way: the terminal as it was found.
-    if (raw) {
-      leave_raw_mode();
-    }
+  const TerminalSize size = size_of(fd);
+  if (size.columns < kFewestColumns || size.rows < kFewestRows) {
+    failure = "the terminal has " + std::to_string(size.columns) + " columns and " +
+              std::to_string(size.rows) + " rows: at least " + std::to_string(kFewestColumns) +
+              " columns and " + std::to_string(kFewestRows) + " rows are needed";
     close(fd);
-    throw;
+    return nullptr;
   }
+  if (!enter_raw_mode(fd)) {
+    failure = std::string("no terminal to run on (") + kTerminalPath +
+              " has no terminal modes): start it from a terminal";
+    close(fd);
+    return nullptr;
+  }
+  // What is queued now was typed before raw mode.
+  int queued = 0;
+  if (ioctl(fd, FIONREAD, &queued) != 0) {
+    queued = 0;
+  }
+  const int columns =
+      size.columns >= kWideScreenColumns ? kWideScreenColumns : kNarrowScreenColumns;
+
+  StartReplies replies;
+  int cooked_bytes_left = queued;
+  const bool answered = ask_where_the_cursor_is(fd, replies, cooked_bytes_left);
+  ScreenPosition cursor;
+  if (const auto reported = replies.cursor()) {
+    cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
+    cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
+  }
+  return std::unique_ptr<Terminal>(
+      new Terminal(fd, columns, size, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
 }
 
 Terminal::Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
@@ -199,6 +190,7 @@ void Terminal::show(const ScreenFrame& frame) {
     renderer_.forget();
   }
   write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
+  end_start();  // the run is under way: it drew its first frame
 }
 
 void Terminal::repaint_if_asked() {

@@ -143,6 +143,9 @@ bool enter_raw_mode(int fd) {
 }
 
 void leave_raw_mode() {
+  if (state.fd < 0) {
+    return;  // never entered, or left already
+  }
   // Stop, continue and resize are held from here on: a stop that comes now is taken once the
   // terminal is back in its own mode, by the default action.
   sigset_t held;

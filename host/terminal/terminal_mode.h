@@ -13,7 +13,8 @@ namespace host {
 bool enter_raw_mode(int fd);
 
 /// The saved mode back (TCSANOW), colours reset, cursor shown, the signals as they were. The
-/// stop and continue handlers go first, so nothing can put raw mode back afterwards.
+/// stop and continue handlers go first, so nothing can put raw mode back afterwards. Nothing
+/// when raw mode is not in force.
 void leave_raw_mode();
 
 /// Whether the terminal must be measured and drawn again since the last call: it was resized,
