@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -116,12 +117,22 @@ TEST(Resize, DuringThePauseRepaintsBeforeItEnds) {
   session.type("src\r");
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
-  ASSERT_TRUE(session.wait_for_text(13, "Проверьте исходный файл", kTimeout)) << dump(session);
-  session.resize(30, 100);
-  ASSERT_TRUE(session.wait_for_text(13, "Проверьте исходный файл", kTimeout)) << dump(session);
-  EXPECT_FALSE(session.has_ended()) << "shown again only by the end of the run";
-  EXPECT_TRUE(session.row_text(1).starts_with(std::string(kSourcePrompt) + "src "));
-  EXPECT_EQ(session.cursor(), (Position{14, 1}));
+  // The message and its line end shown: the pause has begun, and nothing more is drawn in it.
+  ASSERT_TRUE(session.pump_until(
+      [&] {
+        return session.row_text(13).find("Проверьте исходный файл") != std::string::npos &&
+               session.cursor() == Position{14, 1};
+      },
+      kTimeout))
+      << dump(session);
+  // Twice: a program that draws again only at its end could answer the first, not both.
+  for (const int rows : {30, 25}) {
+    session.resize(rows, 100);
+    ASSERT_TRUE(session.wait_for_text(13, "Проверьте исходный файл", kTimeout)) << dump(session);
+    ASSERT_FALSE(session.has_ended()) << "shown again only by the end of the run";
+    EXPECT_TRUE(session.row_text(1).starts_with(std::string(kSourcePrompt) + "src "));
+    EXPECT_EQ(session.cursor(), (Position{14, 1}));
+  }
   EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
   expect_terminal_left_as_found(session);
@@ -134,6 +145,10 @@ struct RefusalCase {
   std::vector<std::string> command_before;  // what the program is started under
   const char* why;                          // in the line on standard error
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RefusedTerminal : public testing::TestWithParam<RefusalCase> {};
 
