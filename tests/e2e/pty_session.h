@@ -45,6 +45,8 @@ class PtySession {
 
   /// Keys as the terminal sends them.
   void type(std::string_view bytes);
+  /// Feeds what the program wrote meanwhile to the emulator, waiting up to `wait` for it.
+  void pump(milliseconds wait) { pump_once(wait); }
   /// Feeds the program's output to the emulator until `done` holds; false on timeout.
   bool pump_until(const std::function<bool()>& done, milliseconds timeout);
   /// Until the screen shows `text` (UTF-8) somewhere on row `row`.
