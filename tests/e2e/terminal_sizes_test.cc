@@ -118,20 +118,21 @@ TEST(Resize, DuringThePauseRepaintsBeforeItEnds) {
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
   // The message and its line end shown: the pause has begun, and nothing more is drawn in it.
-  ASSERT_TRUE(session.pump_until(
-      [&] {
-        return session.row_text(13).find("Проверьте исходный файл") != std::string::npos &&
-               session.cursor() == Position{14, 1};
-      },
-      kTimeout))
-      << dump(session);
+  const auto message_shown = [&] {
+    return session.pump_until(
+        [&] {
+          return session.row_text(13).find("Проверьте исходный файл") != std::string::npos &&
+                 session.cursor() == Position{14, 1};
+        },
+        kTimeout);
+  };
+  ASSERT_TRUE(message_shown()) << dump(session);
   // Twice: a program that draws again only at its end could answer the first, not both.
   for (const int rows : {30, 25}) {
     session.resize(rows, 100);
-    ASSERT_TRUE(session.wait_for_text(13, "Проверьте исходный файл", kTimeout)) << dump(session);
+    ASSERT_TRUE(message_shown()) << dump(session);
     ASSERT_FALSE(session.has_ended()) << "shown again only by the end of the run";
     EXPECT_TRUE(session.row_text(1).starts_with(std::string(kSourcePrompt) + "src "));
-    EXPECT_EQ(session.cursor(), (Position{14, 1}));
   }
   EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
