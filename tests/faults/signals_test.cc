@@ -164,6 +164,9 @@ TEST(StopContinueStorm, NeverLeavesRawModeBehindAnEnd) {
   // while a stop has given the terminal back would go through its own mode) and runs into the
   // end.
   write_file("SRC.GPN", repeated(kDataLine, 2000) + "END\r\n");
+  // Under LeakSanitizer the check at exit stops the program's threads with ptrace, which the
+  // storm keeps from ever finishing; the program's own end is what is tried here.
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   int left_raw = 0;
   for (int run = 0; run < kRuns; ++run) {
     PtySession session({kGpnconv});
