@@ -143,6 +143,8 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     close(fd);
     return nullptr;
   }
+  // Measured again now that a resize is noted: one made meanwhile would have gone unseen.
+  const TerminalSize size_in_raw_mode = size_of(fd);
   // What is queued now was typed before raw mode.
   int queued = 0;
   if (ioctl(fd, FIONREAD, &queued) != 0) {
@@ -159,8 +161,8 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
     cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
   }
-  return std::unique_ptr<Terminal>(
-      new Terminal(fd, columns, size, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
+  return std::unique_ptr<Terminal>(new Terminal(
+      fd, columns, size_in_raw_mode, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
 }
 
 Terminal::Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,

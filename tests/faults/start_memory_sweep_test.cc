@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/terminal_checks.h"
@@ -90,12 +91,18 @@ TEST_P(StartMemory, IsEnoughOrTheStartFailsCleanlyAtEveryLimitNearTheLeast) {
     (outcome.start == Start::started ? starts : fails) = middle;
   }
   // Every page from well below the least to a little above it.
-  int too_big = 0;
+  int seen[3] = {};
   for (uint64_t pages = starts - 96; pages <= starts + 8; ++pages) {
     const Outcome outcome = start_with(program, pages * kPage);
     ASSERT_TRUE(outcome.start != Start::wrong) << outcome.what;
-    too_big += outcome.start == Start::too_big ? 1 : 0;
+    ++seen[static_cast<int>(outcome.start)];
   }
+  const int too_big = seen[static_cast<int>(Start::too_big)];
+  std::printf(
+      "%s starts with %llu KiB; of the 105 limits from 384 KiB below: %d not loaded, %d "
+      "too big, %d started\n",
+      name_of(program).c_str(), static_cast<unsigned long long>(starts * kPage / 1024),
+      seen[static_cast<int>(Start::not_loaded)], too_big, seen[static_cast<int>(Start::started)]);
   EXPECT_GT(too_big, 0) << "no limit in the sweep let the program begin without enough memory";
 }
 
