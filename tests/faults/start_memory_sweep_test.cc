@@ -99,8 +99,8 @@ TEST_P(StartMemory, IsEnoughOrTheStartFailsCleanlyAtEveryLimitNearTheLeast) {
   }
   const int too_big = seen[static_cast<int>(Start::too_big)];
   std::printf(
-      "%s starts with %llu KiB; of the 105 limits from 384 KiB below: %d not loaded, %d "
-      "too big, %d started\n",
+      "%s starts with %llu KiB; limits from 384 KiB below to 32 KiB above: %d not loaded, "
+      "%d too big, %d started\n",
       name_of(program).c_str(), static_cast<unsigned long long>(starts * kPage / 1024),
       seen[static_cast<int>(Start::not_loaded)], too_big, seen[static_cast<int>(Start::started)]);
   EXPECT_GT(too_big, 0) << "no limit in the sweep let the program begin without enough memory";
