@@ -183,6 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"dumb", 25, 80, {"/usr/bin/env", "TERM=dumb"}, "TERM is dumb"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+TEST(NoTerminal, SaysWhyOnOneLineAndEndsWithStatusOne) {
+  for (const std::string& program : {kGpnconv, kGenconv}) {
+    const DetachedRun run = run_without_terminal({program}, kTimeout);
+    ASSERT_TRUE(run.status) << program;
+    EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 1) << *run.status;
+    const std::string name = program.substr(program.rfind('/') + 1);
+    EXPECT_TRUE(run.error_output.starts_with(name + ": no terminal to run on (/dev/tty: "))
+        << run.error_output;
+    EXPECT_TRUE(run.error_output.ends_with("): start it from a terminal\n")) << run.error_output;
+  }
+}
+
 TEST(SmallestTerminal, FortyByTwentyFourRunsTheNarrowScreen) {
   TempDirectory directory;
   TempDirectory::write_file("SRC.GEN", "HEAD\r\n1 2.5\r\nEND\r\nEND\r\n");
