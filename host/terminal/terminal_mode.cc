@@ -11,7 +11,8 @@
 namespace host {
 namespace {
 
-// Every signal whose default action ends the process, but SIGPIPE, which the files ignore.
+// Every signal whose default action ends the process, but SIGPIPE and SIGXFSZ, which the files
+// ignore.
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
                                   SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
