@@ -88,6 +88,16 @@ syscalls_of() {
         (calls[4, "total"] - calls[3, "total"]) / 2000
       printf "  and once a run: %d calls, the floor %d\n",
         2 * calls[1, "total"] - calls[2, "total"], 2 * calls[3, "total"] - calls[4, "total"]
+      if (program == "genconv") {
+        # Sections of 1,000 lines: the larger run shows 2 headers more.
+        printf "  per header shown, beyond the floor:"
+        for (name in names) {
+          if (name == "total") continue
+          h = ((calls[2, name] - calls[1, name]) - (calls[4, name] - calls[3, name])) / 2
+          if (h != 0) printf " %s %g", name, h
+        }
+        printf "\n"
+      }
     }' "$DATA/strace-1/$1.calls" "$DATA/strace-2/$1.calls" \
     "$DATA/strace-1/floor$2.calls" "$DATA/strace-2/floor$2.calls"
   echo

@@ -16,6 +16,8 @@ namespace host {
 class LinuxMachine {
  public:
   explicit LinuxMachine(std::unique_ptr<Terminal> terminal) : terminal_(std::move(terminal)) {}
+  LinuxMachine(const LinuxMachine&) = delete;
+  LinuxMachine& operator=(const LinuxMachine&) = delete;
 
   HostDevices devices() {
     return {*terminal_, *terminal_, timer_, files_, printers_, serial_ports_};
@@ -23,13 +25,14 @@ class LinuxMachine {
 
  private:
   std::unique_ptr<Terminal> terminal_;
-  MonotonicTickTimer timer_;
+  MonotonicTickTimer timer_{[this] { terminal_->repaint_if_asked(); }};
   LinuxDosFiles files_;
   LinuxPrinters printers_;
   LinuxSerialPorts serial_ports_;
 };
 
-/// The machine, or nothing with a one-line English `failure` when there is no terminal.
+/// The machine, or nothing with a one-line English `failure` when the terminal is refused (see
+/// `open_terminal`, which also says what memory that cannot be had does to the start).
 std::unique_ptr<LinuxMachine> open_linux_machine(std::string& failure);
 
 }  // namespace host

@@ -13,6 +13,8 @@ inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
 inline constexpr std::string_view kAskDeviceAttributes = "\x1b[c";
 /// The normal attribute: light grey on black, set before any cell is drawn.
 inline constexpr std::string_view kLightGreyOnBlack = "\x1b[0;37;40m";
+/// The whole terminal blanked, beyond the screen's corner too, in the colours set before it.
+inline constexpr std::string_view kEraseTerminal = "\x1b[2J";
 /// The terminal's own colours, at every ending.
 inline constexpr std::string_view kResetColours = "\x1b[0m";
 /// Cursor visible, while the operator types and at every ending.

@@ -25,6 +25,13 @@ bool is_continuation(uint8_t byte) {
 }  // namespace
 
 void KeyDecoder::feed(uint8_t byte) {
+  feed_in_state(byte);
+  if (state_ == State::kGround) {
+    alt_ = false;  // the key it modified is complete
+  }
+}
+
+void KeyDecoder::feed_in_state(uint8_t byte) {
   switch (state_) {
     case State::kGround:
       feed_ground(byte);
@@ -36,8 +43,12 @@ void KeyDecoder::feed(uint8_t byte) {
         sequence_just_began_ = true;
         return;
       }
-      // ESC before anything else was the Esc key; the byte is a key of its own.
-      keys_.push_back(kEscKey);
+      // ESC at once followed by a byte: Alt held with the key that byte begins (another ESC
+      // too), which is ignored whole.
+      alt_ = true;
+      if (byte == kEscape) {
+        return;
+      }
       state_ = State::kGround;
       feed_ground(byte);
       return;
@@ -53,13 +64,19 @@ void KeyDecoder::feed(uint8_t byte) {
   }
 }
 
+void KeyDecoder::emit(Key key) {
+  if (!alt_) {
+    keys_.push_back(key);
+  }
+}
+
 void KeyDecoder::feed_ground(uint8_t byte) {
   if (byte == kEscape) {
     state_ = State::kEscape;
   } else if (byte == kDelete || byte == kBackspace) {
-    keys_.push_back({kBackspace, 0});
+    emit({kBackspace, 0});
   } else if (byte < 0x80) {
-    keys_.push_back({byte, 0});
+    emit({byte, 0});
   } else if (byte >= 0xC2 && byte <= 0xDF) {
     code_point_ = byte & 0x1Fu;
     continuation_bytes_left_ = 1;
@@ -89,12 +106,13 @@ void KeyDecoder::feed_control_sequence(uint8_t byte) {
     sequence_has_parameters_ = true;
   } else if (is_final(byte)) {
     if (byte == 'D' && !sequence_has_parameters_) {
-      keys_.push_back(kLeftArrowKey);
+      emit(kLeftArrowKey);
     }
     state_ = State::kGround;
   } else {
     // Not part of a sequence: the broken one is dropped, the byte stands for itself.
     state_ = State::kGround;
+    alt_ = false;
     feed_ground(byte);
   }
 }
@@ -102,6 +120,7 @@ void KeyDecoder::feed_control_sequence(uint8_t byte) {
 void KeyDecoder::feed_utf8(uint8_t byte) {
   if (!is_continuation(byte)) {
     state_ = State::kGround;
+    alt_ = false;
     feed_ground(byte);
     return;
   }
@@ -122,15 +141,16 @@ void KeyDecoder::finish_utf8() {
   // Only the letters and box drawing: the PC glyphs of the control bytes are not typed as them.
   const auto byte = cp866_byte_of(code_point_);
   if (byte && *byte >= 0x80) {
-    keys_.push_back({*byte, 0});
+    emit({*byte, 0});
   }
 }
 
 void KeyDecoder::silence() {
   if (state_ == State::kEscape) {
-    keys_.push_back(kEscKey);
+    emit(kEscKey);  // nothing when it was Alt with Esc
   }
   state_ = State::kGround;
+  alt_ = false;
 }
 
 std::optional<Key> KeyDecoder::take() {

@@ -14,8 +14,9 @@ namespace host {
 /// CP866 lacks there is dropped. Enter (CR) is 0Dh; LF is Ctrl-J, passed as 0Ah like the other
 /// control bytes (Tab, Ctrl-C), which the line editor ignores, so a pasted CR LF is one Enter.
 /// Backspace (7Fh or 08h) is 08h. Left arrow (ESC [ D or ESC O D) is character 0 with scan code
-/// 4Bh. ESC followed by silence is Esc. Every other control sequence is swallowed whole and gives
-/// no key.
+/// 4Bh. ESC followed by silence is Esc; ESC followed at once by another byte is Alt with the key
+/// that byte begins, ignored whole. Every other control sequence is swallowed whole and gives no
+/// key.
 class KeyDecoder {
  public:
   /// Takes the next byte from the terminal; the keys it completes are queued for `take`.
@@ -37,6 +38,9 @@ class KeyDecoder {
     kUtf8,                // inside a multi-byte character
   };
 
+  void feed_in_state(uint8_t byte);
+  /// Queues `key`, unless Alt was held with it.
+  void emit(Key key);
   void feed_ground(uint8_t byte);
   void feed_control_sequence(uint8_t byte);
   void feed_utf8(uint8_t byte);
@@ -45,6 +49,7 @@ class KeyDecoder {
   State state_ = State::kGround;
   std::deque<Key> keys_;
   // The sequence in progress.
+  bool alt_ = false;  // an ESC came at once before the key being read
   bool sequence_has_parameters_ = false;
   bool sequence_just_began_ = false;
   char32_t code_point_ = 0;

@@ -11,7 +11,10 @@ std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) 
   const bool everything = !drawn_anything_ || size != size_ || frame.columns != columns_;
   std::string out;
   if (everything) {
+    // A terminal larger than the screen, or one that reflowed its lines, shows other things
+    // beside and below the screen's corner.
     out += escape::kLightGreyOnBlack;
+    out += escape::kEraseTerminal;
     cursor_shown_ = false;
   }
   draw_cells(out, frame, size, everything);

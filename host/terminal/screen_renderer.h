@@ -20,8 +20,8 @@ struct TerminalSize {
 /// escape sequences and the bell.
 class ScreenRenderer {
  public:
-  /// The bytes for `frame`: everything on the first frame, after `forget`, or when the size or
-  /// the width changed.
+  /// The bytes for `frame`: the whole terminal erased and everything drawn on the first frame,
+  /// after `forget`, or when the size or the width changed.
   std::string render(const ScreenFrame& frame, TerminalSize size);
   /// The last frame again, whole: the terminal was given away (a stop) and shows something else.
   std::string redraw(TerminalSize size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/terminal/escape_sequences.h"
+#include "host/terminal/start_memory.h"
 #include "host/terminal/start_replies.h"
 #include "host/terminal/terminal_mode.h"
 #include "host/terminal/write_to_terminal.h"
@@ -22,6 +24,10 @@ constexpr const char* kTerminalPath = "/dev/tty";
 constexpr int kReplyWaitMilliseconds = 1000;
 // The bytes of one key's sequence arrive together; after a lone ESC this much silence means Esc.
 constexpr int kSequenceWaitMilliseconds = 50;
+// Smaller terminals are refused: 80 x 24 is many terminals' own size, and row 25 is then not
+// drawn; 40 columns hold the narrow screen.
+constexpr int kFewestRows = 24;
+constexpr int kFewestColumns = kNarrowScreenColumns;
 
 /// The terminal's size; a size it does not report is taken as the whole screen.
 TerminalSize size_of(int fd) {
@@ -37,6 +43,16 @@ int64_t monotonic_milliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+/// A byte as the operator typed it: one that was queued before raw mode went through the
+/// terminal's cooked mode, which turned Enter into LF.
+uint8_t as_typed(uint8_t byte, int& cooked_bytes_left) {
+  if (cooked_bytes_left <= 0) {
+    return byte;
+  }
+  --cooked_bytes_left;
+  return byte == '\n' ? '\r' : byte;
 }
 
 enum class ByteRead { kByte, kSilence, kInterrupted, kGone };
@@ -72,7 +88,7 @@ ByteRead read_one_byte(int fd, int timeout_ms, uint8_t& byte) {
 
 /// Asks for the cursor and the device attributes; sorts what comes back until the second
 /// answer or the deadline. Gives false when the terminal hung up meanwhile.
-bool ask_where_the_cursor_is(int fd, StartReplies& replies) {
+bool ask_where_the_cursor_is(int fd, StartReplies& replies, int& cooked_bytes_left) {
   std::string questions(escape::kAskCursorPosition);
   questions += escape::kAskDeviceAttributes;
   if (!write_to_terminal(fd, questions)) {
@@ -91,7 +107,7 @@ bool ask_where_the_cursor_is(int fd, StartReplies& replies) {
       return false;
     }
     if (read == ByteRead::kByte) {
-      replies.feed(byte);
+      replies.feed(as_typed(byte, cooked_bytes_left));
     }
   }
   replies.give_up();
@@ -101,34 +117,62 @@ bool ask_where_the_cursor_is(int fd, StartReplies& replies) {
 }  // namespace
 
 std::unique_ptr<Terminal> open_terminal(std::string& failure) {
-  const int fd = open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    failure =
-        std::string("no terminal to run on (") + kTerminalPath + ": " + std::strerror(errno) + ")";
+  fail_start_when_memory_runs_out();
+  if (const char* type = std::getenv("TERM"); type != nullptr && std::strcmp(type, "dumb") == 0) {
+    failure = "TERM is dumb: the screen needs a terminal that can move its cursor";
     return nullptr;
   }
-  if (!enter_raw_mode(fd)) {
-    failure = std::string("no terminal to run on (") + kTerminalPath + " has no terminal modes)";
+  const int fd = open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    failure = std::string("no terminal to run on (") + kTerminalPath + ": " + std::strerror(error) +
+              "): start it from a terminal";
+    return nullptr;
+  }
+  const TerminalSize size = size_of(fd);
+  if (size.columns < kFewestColumns || size.rows < kFewestRows) {
+    failure = "the terminal has " + std::to_string(size.columns) + " columns and " +
+              std::to_string(size.rows) + " rows: at least " + std::to_string(kFewestColumns) +
+              " columns and " + std::to_string(kFewestRows) + " rows are needed";
     close(fd);
     return nullptr;
   }
+  if (!enter_raw_mode(fd)) {
+    failure = std::string("no terminal to run on (") + kTerminalPath +
+              " has no terminal modes): start it from a terminal";
+    close(fd);
+    return nullptr;
+  }
+  // Measured again now that a resize is noted: one made meanwhile would have gone unseen.
+  const TerminalSize size_in_raw_mode = size_of(fd);
+  // What is queued now was typed before raw mode.
+  int queued = 0;
+  if (ioctl(fd, FIONREAD, &queued) != 0) {
+    queued = 0;
+  }
   const int columns =
-      size_of(fd).columns >= kWideScreenColumns ? kWideScreenColumns : kNarrowScreenColumns;
+      size.columns >= kWideScreenColumns ? kWideScreenColumns : kNarrowScreenColumns;
 
   StartReplies replies;
-  const bool answered = ask_where_the_cursor_is(fd, replies);
+  int cooked_bytes_left = queued;
+  const bool answered = ask_where_the_cursor_is(fd, replies, cooked_bytes_left);
   ScreenPosition cursor;
   if (const auto reported = replies.cursor()) {
     cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
     cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
   }
-  return std::unique_ptr<Terminal>(
-      new Terminal(fd, columns, cursor, replies.type_ahead(), !answered));
+  return std::unique_ptr<Terminal>(new Terminal(
+      fd, columns, size_in_raw_mode, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
 }
 
-Terminal::Terminal(int fd, int columns, ScreenPosition cursor_at_start,
-                   const std::string& type_ahead, bool gone)
-    : fd_(fd), columns_(columns), cursor_at_start_(cursor_at_start), gone_(gone) {
+Terminal::Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
+                   const std::string& type_ahead, int cooked_bytes_left, bool gone)
+    : fd_(fd),
+      columns_(columns),
+      size_(size),
+      cursor_at_start_(cursor_at_start),
+      cooked_bytes_left_(cooked_bytes_left),
+      gone_(gone) {
   for (const char byte : type_ahead) {
     decoder_.feed(static_cast<uint8_t>(byte));
   }
@@ -143,10 +187,20 @@ void Terminal::show(const ScreenFrame& frame) {
   if (handed_back_) {
     return;
   }
-  if (take_redraw_request()) {
+  if (take_repaint_request()) {
+    size_ = size_of(fd_);
     renderer_.forget();
   }
-  write_to_terminal(fd_, renderer_.render(frame, size_of(fd_)));  // a hang-up is not reported
+  write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
+  end_start();  // the run is under way: it drew its first frame
+}
+
+void Terminal::repaint_if_asked() {
+  if (handed_back_ || !take_repaint_request()) {
+    return;
+  }
+  size_ = size_of(fd_);
+  write_to_terminal(fd_, renderer_.redraw(size_));
 }
 
 void Terminal::hand_back() {
@@ -158,6 +212,7 @@ void Terminal::hand_back() {
 }
 
 std::optional<Key> Terminal::wait_for_key() {
+  repaint_if_asked();
   for (;;) {
     if (auto key = decoder_.take()) {
       return key;
@@ -174,16 +229,13 @@ bool Terminal::read_key_byte() {
   const int timeout = decoder_.in_sequence() ? kSequenceWaitMilliseconds : -1;
   switch (read_one_byte(fd_, timeout, byte)) {
     case ByteRead::kByte:
-      decoder_.feed(byte);
+      decoder_.feed(as_typed(byte, cooked_bytes_left_));
       return true;
     case ByteRead::kSilence:
       decoder_.silence();
       return true;
     case ByteRead::kInterrupted:
-      if (take_redraw_request()) {
-        // Continued after a stop while waiting for a key.
-        write_to_terminal(fd_, renderer_.redraw(size_of(fd_)));
-      }
+      repaint_if_asked();  // resized, or continued after a stop, while waiting for a key
       return true;
     case ByteRead::kGone:
       return false;

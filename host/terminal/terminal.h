@@ -28,35 +28,45 @@ class Terminal : public Display, public Keyboard {
   /// A terminal has no retrace to wait for.
   bool plain_colour_adapter() const override { return false; }
   /// One write with the changed cells, the cursor, and a bell per beep. The first frame, and
-  /// the first after a stop, draws everything.
+  /// the first after a stop or a resize, clears the whole terminal and draws everything.
   void show(const ScreenFrame& frame) override;
   /// The saved mode back, colours reset, cursor shown where the last frame put it.
   void hand_back() override;
 
   /// Keys typed before the start-up replies first. Reads one byte at a time, so the keys not
-  /// used stay queued for the shell. Nothing once the terminal has hung up.
+  /// used stay queued for the shell. Nothing once the terminal has hung up. A resize or a
+  /// continue while waiting repaints at once.
   std::optional<Key> wait_for_key() override;
+
+  /// After a resize or a continue: the terminal measured again, cleared and the last frame
+  /// drawn whole, at once. Nothing otherwise. For the waits of the run (a key, the pause).
+  void repaint_if_asked();
 
  private:
   friend std::unique_ptr<Terminal> open_terminal(std::string& failure);
-  Terminal(int fd, int columns, ScreenPosition cursor_at_start, const std::string& type_ahead,
-           bool gone);
+  Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
+           const std::string& type_ahead, int cooked_bytes_left, bool gone);
 
   /// One byte into the decoder, or the silence after a sequence began; false when gone.
   bool read_key_byte();
 
   int fd_;
   int columns_;
+  TerminalSize size_;  // read at start and when a repaint is asked for, never per frame
   ScreenPosition cursor_at_start_;
   KeyDecoder decoder_;
   ScreenRenderer renderer_;
+  int cooked_bytes_left_;  // still queued from before raw mode, where Enter became LF
   bool gone_;
   bool handed_back_ = false;
 };
 
 /// Opens /dev/tty, enters raw mode and asks the terminal where its cursor is, waiting about a
-/// second at most for the answer. Nothing is drawn. With no terminal, nothing, and `failure`
-/// holds one English line for standard error. One terminal per process.
+/// second at most for the answer. Nothing is drawn. Refused, with the terminal as found and
+/// `failure` holding one English line for standard error: no terminal, TERM=dumb, a terminal
+/// narrower than 40 columns or lower than 24 rows. Memory that cannot be had from here to the
+/// first frame ends the start as `fail_start_when_memory_runs_out` tells. One terminal per
+/// process.
 std::unique_ptr<Terminal> open_terminal(std::string& failure);
 
 }  // namespace host

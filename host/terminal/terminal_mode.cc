@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <string_view>
 
 #include <termios.h>
 
@@ -12,9 +11,13 @@
 namespace host {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL, SIGABRT};
-constexpr int kIgnorableSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, but SIGPIPE and SIGXFSZ, which the files
+// ignore.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// Sent by the kernel for a fault of the program itself: handled even when ignored at start.
+constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 constexpr int kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 
 // Reached from the signal handlers, so plain data set before they are installed.
@@ -23,11 +26,13 @@ struct ModeState {
   termios saved{};
   termios raw{};
   struct sigaction previous_ending[kEndingSignalCount] {};
+  bool ending_handled[kEndingSignalCount] = {};
   struct sigaction previous_stop {};
   struct sigaction previous_continue {};
+  struct sigaction previous_resize {};
 };
 ModeState state;
-volatile sig_atomic_t redraw_requested = 0;
+volatile sig_atomic_t repaint_requested = 0;
 
 void restore_terminal() {
   write_to_terminal(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
@@ -38,15 +43,29 @@ void restore_terminal() {
 void on_ending_signal(int signal_number) {
   restore_terminal();
   // The handler was reset to the default on entry: the signal ends the process once this
-  // handler returns (a crash signal also by the faulting instruction running again).
+  // handler returns (a fault signal also by the faulting instruction running again).
   raise(signal_number);
+}
+
+/// The signals this file handles, blocked while any of its handlers runs, so that no stop or
+/// continue comes between an ending's restore and its end.
+sigset_t handled_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kEndingSignals) {
+    sigaddset(&set, signal_number);
+  }
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  sigaddset(&set, SIGWINCH);
+  return set;
 }
 
 void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = handled_signals();
   sigaction(signal_number, &action, previous);
 }
 
@@ -60,8 +79,9 @@ void on_stop(int) {
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
   raise(SIGTSTP);
   // Continued, or never stopped (an orphaned process group ignores the stop): raw mode again.
+  sigprocmask(SIG_BLOCK, &stop_only, nullptr);
   tcsetattr(state.fd, TCSANOW, &state.raw);
-  redraw_requested = 1;
+  repaint_requested = 1;
   install(SIGTSTP, on_stop, SA_RESTART, nullptr);
   errno = saved_errno;
 }
@@ -69,19 +89,27 @@ void on_stop(int) {
 void on_continue(int) {
   const int saved_errno = errno;
   tcsetattr(state.fd, TCSANOW, &state.raw);
-  redraw_requested = 1;
+  repaint_requested = 1;
   errno = saved_errno;
 }
 
-bool ignored_at_start(int signal_number) {
-  for (int ignorable : kIgnorableSignals) {
-    if (ignorable == signal_number) {
-      struct sigaction current {};
-      sigaction(signal_number, nullptr, &current);
-      return current.sa_handler == SIG_IGN;
+void on_resize(int) {
+  repaint_requested = 1;  // the size is read where the repaint is made
+}
+
+bool is_fault_signal(int signal_number) {
+  for (int fault : kFaultSignals) {
+    if (fault == signal_number) {
+      return true;
     }
   }
   return false;
+}
+
+bool ignored(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -95,13 +123,12 @@ bool enter_raw_mode(int fd) {
   state.saved = saved;
   state.raw = saved;
   cfmakeraw(&state.raw);
-  redraw_requested = 0;
+  repaint_requested = 0;
 
   for (int i = 0; i < kEndingSignalCount; ++i) {
     const int signal_number = kEndingSignals[i];
-    if (ignored_at_start(signal_number)) {
-      sigaction(signal_number, nullptr, &state.previous_ending[i]);
-    } else {
+    state.ending_handled[i] = is_fault_signal(signal_number) || !ignored(signal_number);
+    if (state.ending_handled[i]) {
       install(signal_number, on_ending_signal, SA_RESETHAND, &state.previous_ending[i]);
     }
   }
@@ -110,24 +137,42 @@ bool enter_raw_mode(int fd) {
     install(SIGTSTP, on_stop, SA_RESTART, nullptr);
   }
   install(SIGCONT, on_continue, SA_RESTART, &state.previous_continue);
+  install(SIGWINCH, on_resize, SA_RESTART, &state.previous_resize);
 
   tcsetattr(fd, TCSANOW, &state.raw);
   return true;
 }
 
 void leave_raw_mode() {
-  restore_terminal();
-  for (int i = 0; i < kEndingSignalCount; ++i) {
-    sigaction(kEndingSignals[i], &state.previous_ending[i], nullptr);
+  if (state.fd < 0) {
+    return;  // never entered, or left already
   }
+  // Stop, continue and resize are held from here on: a stop that comes now is taken once the
+  // terminal is back in its own mode, by the default action.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGWINCH);
+  sigset_t mask_before;
+  sigprocmask(SIG_BLOCK, &held, &mask_before);
   sigaction(SIGTSTP, &state.previous_stop, nullptr);
   sigaction(SIGCONT, &state.previous_continue, nullptr);
+  sigaction(SIGWINCH, &state.previous_resize, nullptr);
+
+  restore_terminal();
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    if (state.ending_handled[i]) {
+      sigaction(kEndingSignals[i], &state.previous_ending[i], nullptr);
+    }
+  }
   state.fd = -1;
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
 }
 
-bool take_redraw_request() {
-  const bool requested = redraw_requested != 0;
-  redraw_requested = 0;
+bool take_repaint_request() {
+  const bool requested = repaint_requested != 0;
+  repaint_requested = 0;
   return requested;
 }
 

@@ -95,7 +95,7 @@ void append_utf8(std::string& out, uint32_t code_point) {
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), rows_(options_.rows), columns_(options_.columns) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     fail("posix_openpt");
@@ -285,6 +285,20 @@ void PtySession::send_signal(int signal_number) {
   kill(job_, signal_number);
 }
 
+void PtySession::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel signals the foreground group
+  const int scrolled_off = lines_scrolled_off_;
+  vterm_set_size(vterm_, rows, columns);
+  lines_scrolled_off_ = scrolled_off;  // the emulator's own doing, when it loses rows
+  rows_ = rows;
+  columns_ = columns;
+  scribble("\x1b[2J\x1b[H");
+  kill(-job_, SIGWINCH);  // as a terminal that reports the change itself would
+}
+
 void PtySession::hang_up() {
   close(master_);
   master_ = -1;  // poll passes over it from now on
@@ -292,7 +306,7 @@ void PtySession::hang_up() {
 
 std::string PtySession::row_text(int row) const {
   std::string text;
-  for (int column = 1; column <= options_.columns; ++column) {
+  for (int column = 1; column <= columns_; ++column) {
     const VTermScreenCell c = cell(row, column);
     append_utf8(text, c.chars[0] == 0 ? U' ' : c.chars[0]);
   }
@@ -407,7 +421,7 @@ DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseco
 }
 
 std::optional<std::string> first_unexpected_control(std::string_view transcript) {
-  static const std::regex allowed("\x1b\\[(6n|c|0;37;40m|0m|\\?25h|[0-9]+;[0-9]+H)");
+  static const std::regex allowed("\x1b\\[(6n|c|0;37;40m|2J|0m|\\?25h|[0-9]+;[0-9]+H)");
   std::size_t i = 0;
   while (i < transcript.size()) {
     const auto byte = static_cast<unsigned char>(transcript[i]);

@@ -45,6 +45,8 @@ class PtySession {
 
   /// Keys as the terminal sends them.
   void type(std::string_view bytes);
+  /// Feeds what the program wrote meanwhile to the emulator, waiting up to `wait` for it.
+  void pump(milliseconds wait) { pump_once(wait); }
   /// Feeds the program's output to the emulator until `done` holds; false on timeout.
   bool pump_until(const std::function<bool()>& done, milliseconds timeout);
   /// Until the screen shows `text` (UTF-8) somewhere on row `row`.
@@ -56,9 +58,18 @@ class PtySession {
   /// Played into the emulator as if another program wrote it (while this one is stopped).
   void scribble(std::string_view bytes);
   void send_signal(int signal_number);
+  /// The user makes the window `rows` x `columns`: the terminal's size changes (and with it
+  /// SIGWINCH goes to the program), and the emulator, reflowing as many terminals do, is left
+  /// blank with its cursor at the top left.
+  void resize(int rows, int columns);
+  /// The program has ended (as far as the pumping so far has seen).
+  bool has_ended() const { return exit_status_.has_value(); }
   /// The user's terminal goes away: the master is closed, nothing more is shown or typed.
   void hang_up();
 
+  /// The emulator's size now.
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   /// Row `row` (from 1) as UTF-8, a never-written cell as a blank.
   std::string row_text(int row) const;
   VTermScreenCell cell(int row, int column) const;
@@ -94,6 +105,8 @@ class PtySession {
   void pump_once(milliseconds wait);
 
   PtyOptions options_;
+  int rows_;
+  int columns_;
   int master_ = -1;
   int slave_ = -1;
   int error_file_ = -1;

@@ -10,7 +10,7 @@ namespace e2e {
 std::string dump(const PtySession& session) {
   std::string screen = "cursor " + std::to_string(session.cursor().row) + "," +
                        std::to_string(session.cursor().column) + "\n";
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= session.rows(); ++row) {
     screen += "|" + session.row_text(row) + "|\n";
   }
   return screen;

@@ -9,7 +9,7 @@
 
 namespace e2e {
 
-/// The emulator's 25 rows and cursor, for failure messages.
+/// The emulator's rows and cursor, for failure messages.
 std::string dump(const PtySession& session);
 bool same_modes(const termios& a, const termios& b);
 bool exited_with_zero(std::optional<int> status);

@@ -78,7 +78,8 @@ long peak_kilobytes_converting(const BigCase& c, std::size_t count) {
   write_repeated("SRC" + c.extension, c, c.line, count);
   const std::string peak_file = directory.path() + "/peak";
   {
-    e2e::PtySession session(command(c.program, {.file_size = {}, .peak_memory_file = peak_file}));
+    e2e::PtySession session(
+        command(c.program, {.file_size = {}, .address_space = {}, .peak_memory_file = peak_file}));
     if (!type_names(session, "src", "out")) {
       ADD_FAILURE() << dump(session);
       return -1;

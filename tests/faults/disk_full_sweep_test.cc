@@ -56,7 +56,8 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
   for (std::size_t limit = 0; limit <= full.size(); ++limit) {
     fakes::TempDirectory directory;
     write_file("SRC" + c.extension, source);
-    e2e::PtySession session(command(c.program, {.file_size = limit, .peak_memory_file = {}}));
+    e2e::PtySession session(
+        command(c.program, {.file_size = limit, .address_space = {}, .peak_memory_file = {}}));
     ASSERT_TRUE(type_names(session, "src", "out")) << e2e::dump(session);
     const std::optional<int> status = session.wait_for_exit(kPatience);
     ASSERT_TRUE(status) << "limit " << limit << "\n" << e2e::dump(session);

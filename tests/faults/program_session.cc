@@ -7,12 +7,15 @@
 namespace faults {
 
 std::vector<std::string> command(const std::string& program, const Limits& limits) {
-  if (!limits.file_size && limits.peak_memory_file.empty()) {
+  if (!limits.file_size && !limits.address_space && limits.peak_memory_file.empty()) {
     return {program};
   }
   std::vector<std::string> argv{RUN_LIMITED};
   if (limits.file_size) {
     argv.insert(argv.end(), {"--file-size", std::to_string(*limits.file_size)});
+  }
+  if (limits.address_space) {
+    argv.insert(argv.end(), {"--address-space", std::to_string(*limits.address_space)});
   }
   if (!limits.peak_memory_file.empty()) {
     argv.insert(argv.end(), {"--peak-memory-to", limits.peak_memory_file});

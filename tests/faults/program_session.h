@@ -21,8 +21,9 @@ inline const std::string kGenconv = GENCONV_PROGRAM;
 
 /// What a run is started under.
 struct Limits {
-  std::optional<uint64_t> file_size;  // RLIMIT_FSIZE in bytes
-  std::string peak_memory_file;       // where the peak resident memory (kB) is written
+  std::optional<uint64_t> file_size;      // RLIMIT_FSIZE in bytes
+  std::optional<uint64_t> address_space;  // RLIMIT_AS in bytes
+  std::string peak_memory_file;           // where the peak resident memory (kB) is written
 };
 
 /// The command that runs `program` under `limits`.

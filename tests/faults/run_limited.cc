@@ -1,6 +1,7 @@
 // Runs a program under the limits a fault test asks for:
-//   run_limited [--file-size BYTES] [--peak-memory-to FILE] PROGRAM
-// --file-size sets RLIMIT_FSIZE, as a disk that is full at that size. Without --peak-memory-to
+//   run_limited [--file-size BYTES] [--address-space BYTES] [--peak-memory-to FILE] PROGRAM
+// --file-size sets RLIMIT_FSIZE, as a disk that is full at that size; --address-space sets
+// RLIMIT_AS, as a machine with only that much memory. Without --peak-memory-to
 // the program replaces this process (same pid, same signals); with it the program runs as a
 // child, and its peak resident memory in kilobytes is written to FILE once it has ended.
 
@@ -16,8 +17,19 @@
 namespace {
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: run_limited [--file-size BYTES] [--peak-memory-to FILE] PROGRAM\n");
+  std::fprintf(stderr,
+               "usage: run_limited [--file-size BYTES] [--address-space BYTES] "
+               "[--peak-memory-to FILE] PROGRAM\n");
   std::exit(2);
+}
+
+void limit(int resource, const char* bytes_text) {
+  const rlim_t bytes = std::strtoull(bytes_text, nullptr, 10);
+  const rlimit limit{bytes, bytes};
+  if (setrlimit(resource, &limit) != 0) {
+    std::perror("setrlimit");
+    std::exit(2);
+  }
 }
 
 }  // namespace
@@ -27,12 +39,9 @@ int main(int argc, char** argv) {
   int next = 1;
   for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2) {
     if (std::strcmp(argv[next], "--file-size") == 0) {
-      const rlim_t bytes = std::strtoull(argv[next + 1], nullptr, 10);
-      const rlimit limit{bytes, bytes};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        std::perror("setrlimit");
-        return 2;
-      }
+      limit(RLIMIT_FSIZE, argv[next + 1]);
+    } else if (std::strcmp(argv[next], "--address-space") == 0) {
+      limit(RLIMIT_AS, argv[next + 1]);
     } else if (std::strcmp(argv[next], "--peak-memory-to") == 0) {
       peak_memory_file = argv[next + 1];
     } else {

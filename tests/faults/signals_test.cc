@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
@@ -121,8 +122,75 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{SIGTERM, Stage::conversion}, SignalCase{SIGHUP, Stage::conversion},
                       SignalCase{SIGINT, Stage::conversion}, SignalCase{SIGQUIT, Stage::conversion},
                       SignalCase{SIGTERM, Stage::pause}, SignalCase{SIGHUP, Stage::pause},
-                      SignalCase{SIGINT, Stage::pause}, SignalCase{SIGQUIT, Stage::pause}),
+                      SignalCase{SIGINT, Stage::pause}, SignalCase{SIGQUIT, Stage::pause},
+                      // The rest of the signals whose default action ends the process.
+                      SignalCase{SIGILL, Stage::dialogue}, SignalCase{SIGTRAP, Stage::dialogue},
+                      SignalCase{SIGABRT, Stage::dialogue}, SignalCase{SIGBUS, Stage::dialogue},
+                      SignalCase{SIGFPE, Stage::dialogue}, SignalCase{SIGUSR1, Stage::dialogue},
+                      SignalCase{SIGSEGV, Stage::dialogue}, SignalCase{SIGUSR2, Stage::dialogue},
+                      SignalCase{SIGALRM, Stage::dialogue}, SignalCase{SIGSTKFLT, Stage::dialogue},
+                      SignalCase{SIGXCPU, Stage::dialogue}, SignalCase{SIGVTALRM, Stage::dialogue},
+                      SignalCase{SIGPROF, Stage::dialogue}, SignalCase{SIGIO, Stage::dialogue},
+                      SignalCase{SIGPWR, Stage::dialogue}, SignalCase{SIGSYS, Stage::dialogue},
+                      SignalCase{SIGXCPU, Stage::conversion}, SignalCase{SIGALRM, Stage::pause}),
     name_of);
+
+// A reader that leaves is a write error, never an ending: the run goes on.
+TEST(Sigpipe, AtAPromptChangesNothing) {
+  fakes::TempDirectory directory;
+  write_file("SRC.GPN", kDataLine + "END\r\n");
+  PtySession session({kGpnconv});
+  ASSERT_TRUE(session.wait_for_text(1, "? ", kPatience)) << dump(session);
+  session.type("sr");
+  ASSERT_TRUE(session.wait_for_text(1, "? sr", kPatience)) << dump(session);
+  session.send_signal(SIGPIPE);
+  session.type("c\r");
+  ASSERT_TRUE(session.wait_for_text(2, "? ", kPatience)) << dump(session);
+  session.type("out\r");
+  EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(kPatience))) << dump(session);
+  EXPECT_EQ(contents_of("OUT.GPN"), kConvertedLine + "END\r\n");
+  e2e::expect_terminal_left_as_found(session);
+}
+
+// Stops and continues sent without pause while a run ends: whatever the last of them found,
+// the terminal is left in its own mode, every time.
+TEST(StopContinueStorm, NeverLeavesRawModeBehindAnEnd) {
+  constexpr int kRuns = 300;
+  // Dense enough that some pairs land inside the run's last steps, sparse enough that the run
+  // gets on between them (back to back, each run takes a large part of a second).
+  constexpr auto kBetweenPairs = std::chrono::microseconds(500);
+  fakes::TempDirectory directory;
+  // A few milliseconds of converting: the storm begins once the names are taken (keys typed
+  // while a stop has given the terminal back would go through its own mode) and runs into the
+  // end.
+  write_file("SRC.GPN", repeated(kDataLine, 2000) + "END\r\n");
+  // Under LeakSanitizer the check at exit stops the program's threads with ptrace, which the
+  // storm keeps from ever finishing; the program's own end is what is tried here.
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  int left_raw = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    PtySession session({kGpnconv});
+    ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+    ASSERT_TRUE(session.pump_until(
+        [&] {
+          return session.cursor() == e2e::Position{3, 1};
+        },
+        kPatience))
+        << dump(session);
+    while (!session.has_ended()) {
+      session.send_signal(SIGTSTP);
+      session.send_signal(SIGCONT);
+      session.pump(std::chrono::milliseconds(0));
+      std::this_thread::sleep_for(kBetweenPairs);
+    }
+    const std::optional<int> status = session.wait_for_exit(kPatience);
+    ASSERT_TRUE(e2e::exited_with_zero(status)) << "run " << run;
+    if (!e2e::same_modes(session.modes(), session.modes_before())) {
+      ++left_raw;
+    }
+  }
+  EXPECT_EQ(left_raw, 0) << "runs of " << kRuns << " that left the terminal raw";
+}
 
 double cpu_seconds_of_children() {
   rusage usage{};

@@ -145,6 +145,41 @@ TEST_F(ScreenRendererTest, RedrawAndSizeChangeDrawEverythingAgain) {
   expect_terminal_shows_model(resized, 25, 80);
 }
 
+TEST_F(ScreenRendererTest, WholeFramesBlankTheTerminalBeyondTheScreen) {
+  fill_with_every_byte();
+  TranscriptTerminal terminal(50, 132);
+  const auto expect_only_the_screen = [&](const char* when) {
+    expect_terminal_shows_model(terminal, 25, 80);
+    for (int row = 1; row <= 50; ++row) {
+      for (int column = row <= 25 ? 81 : 1; column <= 132; ++column) {
+        ASSERT_EQ(terminal.at(row, column), U' ')
+            << when << ": row " << row << ", column " << column;
+      }
+    }
+  };
+
+  terminal.fill(U'#');  // earlier output everywhere
+  terminal.play(renderer_.render(frame(), {50, 132}));
+  expect_only_the_screen("first frame");
+  EXPECT_EQ(terminal.erases(), 1);
+
+  cells_[0][0].character = 'q';
+  terminal.play(renderer_.render(frame({1, 2}), {50, 132}));
+  EXPECT_EQ(terminal.erases(), 1) << "a frame of changes erases nothing";
+
+  terminal.fill(U'#');  // the terminal reflowed, or others drew on it during a stop
+  terminal.play(renderer_.redraw({50, 132}));
+  expect_only_the_screen("redraw");
+
+  TranscriptTerminal resized(30, 100);
+  resized.fill(U'#');
+  resized.play(renderer_.render(frame({1, 2}), {30, 100}));
+  EXPECT_EQ(resized.erases(), 1) << "a new size draws everything";
+  expect_terminal_shows_model(resized, 25, 80);
+  EXPECT_EQ(resized.at(30, 100), U' ');
+  EXPECT_EQ(faults_of(terminal) + faults_of(resized), "");
+}
+
 TEST_F(ScreenRendererTest, NothingToRedrawBeforeTheFirstFrame) {
   EXPECT_EQ(renderer_.redraw({25, 80}), "");
 }

@@ -1,11 +1,16 @@
 #include "tests/unit/terminal/transcript_terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
 
 TranscriptTerminal::TranscriptTerminal(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), 0) {}
+
+void TranscriptTerminal::fill(char32_t glyph) {
+  std::fill(cells_.begin(), cells_.end(), glyph);
+}
 
 void TranscriptTerminal::play(std::string_view bytes) {
   std::size_t i = 0;
@@ -61,6 +66,14 @@ void TranscriptTerminal::play(std::string_view bytes) {
 void TranscriptTerminal::play_sequence(std::string_view sequence) {
   if (sequence == "\x1b[0;37;40m") {
     colours_set_ = true;
+    return;
+  }
+  if (sequence == "\x1b[2J") {
+    if (!colours_set_) {
+      fault("erased before the colours");
+    }
+    std::fill(cells_.begin(), cells_.end(), U' ');
+    ++erases_;
     return;
   }
   if (sequence == "\x1b[?25h") {

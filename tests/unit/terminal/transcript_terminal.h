@@ -13,6 +13,8 @@ class TranscriptTerminal {
  public:
   TranscriptTerminal(int rows, int columns);
 
+  /// Every cell shows `glyph`, as left by earlier programs.
+  void fill(char32_t glyph);
   /// Plays `bytes`; faults are added to `faults()`.
   void play(std::string_view bytes);
 
@@ -22,6 +24,8 @@ class TranscriptTerminal {
   int bells() const { return bells_; }
   int cursor_shown() const { return cursor_shown_; }
   int cells_written() const { return cells_written_; }
+  /// Times the whole terminal was erased (ESC [ 2 J, which blanks every cell).
+  int erases() const { return erases_; }
   const std::vector<std::string>& faults() const { return faults_; }
 
  private:
@@ -39,6 +43,7 @@ class TranscriptTerminal {
   int bells_ = 0;
   int cursor_shown_ = 0;
   int cells_written_ = 0;
+  int erases_ = 0;
   std::vector<std::string> faults_;
 };
 
