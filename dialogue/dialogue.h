@@ -6,7 +6,7 @@
 #include "services/run/run_services.h"
 #include "services/text/text.h"
 
-namespace convert {
+namespace dialogue {
 
 /// The file numbers both converters use.
 inline constexpr int16_t kSourceFile = 1;
@@ -17,4 +17,4 @@ inline constexpr int16_t kResultFile = 2;
 void ask_and_open_files(services::RunServices& s, services::Text& source_name,
                         services::Text& result_name, std::string_view extension);
 
-}  // namespace convert
+}  // namespace dialogue
