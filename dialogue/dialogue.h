@@ -12,8 +12,9 @@ namespace dialogue {
 inline constexpr int16_t kSourceFile = 1;
 inline constexpr int16_t kResultFile = 2;
 
-/// The converters' dialogue: both names asked for with a prompted input, `extension` appended to
-/// each as typed, the source opened for input, and only then the result created or emptied.
+/// Both converters' line 0 after the screen is cleared: both names asked for with a prompted
+/// input, `extension` appended to each as typed, the source opened for input, and only then the
+/// result created or emptied.
 void ask_and_open_files(services::RunServices& s, services::Text& source_name,
                         services::Text& result_name, std::string_view extension);
 
