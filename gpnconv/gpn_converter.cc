@@ -1,7 +1,7 @@
 #include "gpnconv/gpn_converter.h"
 
-#include "convert/dialogue.h"
 #include "convert/field_scan.h"
+#include "dialogue/dialogue.h"
 #include "services/run/error_report.h"
 #include "services/text/cp866_literal.h"
 #include "services/text/text_operations.h"
@@ -17,8 +17,8 @@ constexpr services::Cp866Literal kCheckSourceMessage{"Проверьте исх�
 constexpr std::string_view kExtension = ".GPN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kTwoBlanks = "  ";
-using convert::kResultFile;
-using convert::kSourceFile;
+using dialogue::kResultFile;
+using dialogue::kSourceFile;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ int16_t GpnConverter::line_0() {
   frame_.start_run(v_);
   frame_.arm_error_trap(99);
   s_.console.clear_screen();
-  convert::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
+  dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   return kNextLine;
 }
 

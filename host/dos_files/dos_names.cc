@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/code_page/cp866_glyphs.h"
 #include "host/dos_files/folded_names.h"
-#include "host/terminal/cp866_glyphs.h"
 
 namespace host {
 namespace {

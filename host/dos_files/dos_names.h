@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/dos_files/errno_failures.h"
 #include "host/interfaces/dos_files.h"
+#include "host/posix_io/errno_failures.h"
 
 namespace host {
 

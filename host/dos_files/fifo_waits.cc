@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <thread>
 
-#include "host/dos_files/errno_failures.h"
-#include "host/dos_files/posix_io.h"
+#include "host/posix_io/errno_failures.h"
+#include "host/posix_io/posix_io.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 
 namespace host {
 namespace {

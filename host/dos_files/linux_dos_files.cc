@@ -11,9 +11,9 @@
 #include <string>
 
 #include "host/dos_files/dos_names.h"
-#include "host/dos_files/errno_failures.h"
 #include "host/dos_files/fifo_waits.h"
-#include "host/dos_files/posix_io.h"
+#include "host/posix_io/errno_failures.h"
+#include "host/posix_io/posix_io.h"
 
 namespace host {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "host/dos_files/linux_dos_files.h"
-#include "host/dos_files/linux_printers.h"
-#include "host/dos_files/linux_serial_ports.h"
 #include "host/interfaces/host_devices.h"
-#include "host/terminal/monotonic_tick_timer.h"
+#include "host/printers/linux_printers.h"
+#include "host/serial_ports/linux_serial_ports.h"
 #include "host/terminal/terminal.h"
+#include "host/timer/monotonic_tick_timer.h"
 
 namespace host {
 

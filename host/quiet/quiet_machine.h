@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "host/dos_files/linux_printers.h"
-#include "host/dos_files/linux_serial_ports.h"
 #include "host/interfaces/host_devices.h"
+#include "host/printers/linux_printers.h"
 #include "host/quiet/named_files.h"
 #include "host/quiet/quiet_console.h"
+#include "host/serial_ports/linux_serial_ports.h"
 
 namespace host {
 

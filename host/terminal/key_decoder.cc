@@ -1,6 +1,6 @@
 #include "host/terminal/key_decoder.h"
 
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 #include "host/terminal/escape_sequences.h"
 
 namespace host {

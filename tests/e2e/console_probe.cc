@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/terminal/monotonic_tick_timer.h"
 #include "host/terminal/terminal.h"
+#include "host/timer/monotonic_tick_timer.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/text/cp866_literal.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "genconv/gen_converter.h"
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/program_rig.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "host/dos_files/linux_printers.h"
+#include "host/printers/linux_printers.h"
 #include "tests/unit/files/files_fixture.h"
 
 namespace services {

@@ -1,4 +1,4 @@
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/terminal/monotonic_tick_timer.h"
+#include "host/timer/monotonic_tick_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/terminal/cp866_glyphs.h"
+#include "host/code_page/cp866_glyphs.h"
 #include "tests/unit/terminal/transcript_terminal.h"
 
 namespace host {

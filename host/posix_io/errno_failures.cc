@@ -1,4 +1,4 @@
-#include "host/dos_files/errno_failures.h"
+#include "host/posix_io/errno_failures.h"
 
 #include <cerrno>
 

@@ -6,15 +6,16 @@
 #include "services/run/run_services.h"
 #include "services/text/text.h"
 
-namespace convert {
+namespace dialogue {
 
 /// The file numbers both converters use.
 inline constexpr int16_t kSourceFile = 1;
 inline constexpr int16_t kResultFile = 2;
 
-/// The converters' dialogue: both names asked for with a prompted input, `extension` appended to
-/// each as typed, the source opened for input, and only then the result created or emptied.
+/// Both converters' line 0 after the screen is cleared: both names asked for with a prompted
+/// input, `extension` appended to each as typed, the source opened for input, and only then the
+/// result created or emptied.
 void ask_and_open_files(services::RunServices& s, services::Text& source_name,
                         services::Text& result_name, std::string_view extension);
 
-}  // namespace convert
+}  // namespace dialogue

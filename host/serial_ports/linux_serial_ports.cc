@@ -1,11 +1,11 @@
-#include "host/dos_files/linux_serial_ports.h"
+#include "host/serial_ports/linux_serial_ports.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "host/dos_files/posix_io.h"
+#include "host/posix_io/posix_io.h"
 
 namespace host {
 

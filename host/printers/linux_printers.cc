@@ -1,4 +1,4 @@
-#include "host/dos_files/linux_printers.h"
+#include "host/printers/linux_printers.h"
 
 #include <fcntl.h>
 #include <unistd.h>

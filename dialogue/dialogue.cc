@@ -1,9 +1,9 @@
-#include "convert/dialogue.h"
+#include "dialogue/dialogue.h"
 
 #include "services/text/cp866_literal.h"
 #include "services/text/text_operations.h"
 
-namespace convert {
+namespace dialogue {
 namespace {
 
 constexpr services::Cp866Literal kSourcePrompt{"Имя исходного файла "};
@@ -26,4 +26,4 @@ void ask_and_open_files(services::RunServices& s, services::Text& source_name,
   s.files.open_file(result_name, services::FileMode::output, kResultFile);
 }
 
-}  // namespace convert
+}  // namespace dialogue

@@ -1,11 +1,11 @@
-#include "host/dos_files/posix_io.h"
+#include "host/posix_io/posix_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "host/dos_files/errno_failures.h"
+#include "host/posix_io/errno_failures.h"
 
 namespace host {
 namespace {

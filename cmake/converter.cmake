@@ -1,0 +1,13 @@
+# A converter of its own folder: its numbered lines as NAME_program, a library so that the tests
+# run it in-process (SOURCES), with the facts its command line tells; NAME, its main; and its
+# manual page.
+function(add_converter name)
+  add_library(${name}_program STATIC ${ARGN})
+  expose_room(${name}_program)
+  target_link_libraries(${name}_program PUBLIC services_run command_line PRIVATE dialogue convert)
+
+  add_executable(${name} main.cc)
+  target_link_libraries(${name} PRIVATE ${name}_program)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION share/man/man1)
+endfunction()
