@@ -43,7 +43,7 @@ class Files {
   int32_t lines_read() const { return lines_read_; }
 
  private:
-  // Inline: every read and write looks its file up.
+  /// The entry open under `number`, or none.
   FileEntry* find(int16_t number) {
     for (FileEntry& entry : table_) {
       if (entry.number == number) {

@@ -80,7 +80,7 @@ struct RunFrameTest : public ::testing::Test {
     errors.raise_error(14);
   }
   Jump take_a_substring_from_0() {
-    substring(texts, "abc", 0, 1);
+    assign_substring(texts, variables.name, "abc", 0, 1);
     return kNextLine;
   }
   [[noreturn]] Jump write_part_of_a_line_and_end() {
