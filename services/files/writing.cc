@@ -8,33 +8,41 @@ namespace services {
 // they do.
 void Files::write(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
-  switch (entry.kind) {
-    case FileKind::disk:
-    case FileKind::serial_port: {
-      if (bytes.empty()) {
-        return;
-      }
-      const host::DosResult<std::size_t> written = entry.kind == FileKind::disk
-                                                       ? dos_.write(entry.handle, bytes)
-                                                       : serial_ports_.write(entry.handle, bytes);
-      if (written.failed()) {
-        raise(written.failure());
-      }
-      if (written.value() < bytes.size()) {
-        errors_.raise_error(kDiskFull);
-      }
+  if (entry.kind == FileKind::disk || entry.kind == FileKind::serial_port) {
+    if (bytes.empty()) {
       return;
     }
+    const host::DosResult<std::size_t> written = entry.kind == FileKind::disk
+                                                     ? dos_.write(entry.handle, bytes)
+                                                     : serial_ports_.write(entry.handle, bytes);
+    if (written.failed()) {
+      raise(written.failure());
+    }
+    if (written.value() < bytes.size()) {
+      errors_.raise_error(kDiskFull);
+    }
+    return;
+  }
+  switch (entry.kind) {
     case FileKind::screen:
-      piece == Piece::text ? console_.print_text(bytes) : console_.print_line_end();
+      if (piece == Piece::text) {
+        console_.print_text(bytes);
+      } else {
+        console_.print_line_end();
+      }
+      return;
+    case FileKind::printer:
+      if (piece == Piece::text) {
+        printers_.print_text(entry.unit, bytes);
+      } else {
+        printers_.print_line_end(entry.unit);
+      }
       return;
     case FileKind::null_device:
       return;
-    case FileKind::printer:
-      piece == Piece::text ? printers_.print_text(entry.unit, bytes)
-                           : printers_.print_line_end(entry.unit);
-      return;
     case FileKind::keyboard:
+    case FileKind::disk:
+    case FileKind::serial_port:
       break;
   }
   errors_.raise_error(kBadFileMode);
