@@ -41,13 +41,12 @@ class GenConverter : public services::ListedProgram<GenConverter, Variables> {
   void write_current_line();
 
  public:
-  // The first scan runs off into line 20.
   static constexpr services::Listing<GenConverter, 11> kListing{{{
       {0, &GenConverter::ask_for_the_files},
       {1, &GenConverter::read_next_line},
       {2, &GenConverter::tell_the_line_apart},
       {3, &GenConverter::scan_first_field},
-      {10},
+      {10},  // the first scan's advance and test, run by line 3's scan
       {20, &GenConverter::scan_second_field},
       {25, &GenConverter::write_second_field},
       {50, &GenConverter::read_behind_end_marker},
