@@ -44,6 +44,8 @@ data() {
   sources sections-100 "$LINES" 100
   sources small "$SMALL"
   sources double "$((2 * SMALL))"
+  sources small-100 "$SMALL" 100
+  sources double-100 "$((2 * SMALL))" 100
   sources strace-1 2000
   sources strace-2 4000
 }
@@ -143,13 +145,15 @@ profile() {
   need valgrind valgrind
   data
   echo "instructions per data line (runs of $SMALL and $((2 * SMALL)) data lines, the difference)"
-  for program in gpnconv:.GPN:gpn genconv:.GEN:gen; do
+  for program in gpnconv:.GPN:gpn: genconv:.GEN:gen: genconv:.GEN:gen:-100; do
     name=${program%%:*}
     rest=${program#*:}
     extension=${rest%%:*}
-    kind=${rest#*:}
+    rest=${rest#*:}
+    kind=${rest%%:*}
+    sections=${rest#*:}
     counts=""
-    for set in small double; do
+    for set in small$sections double$sections; do
       dir=$DATA/$set
       converter=$("$BIN/bench/dialogue_run" "$dir" bench result \
         valgrind --tool=callgrind --callgrind-out-file=/dev/null "$BIN/$name/$name" 2>&1 |
@@ -157,8 +161,9 @@ profile() {
       floor=$(instructions "$BIN/bench/floor" "$kind" "$dir/BENCH$extension" "$dir/FLOOR$extension")
       counts="$counts $converter $floor"
     done
-    echo "$counts" | awk -v name="$name" -v lines="$SMALL" '{
-      printf "  %s %8.0f, floor %8.0f\n", name, ($3 - $1) / lines, ($4 - $2) / lines }'
+    label=$name${sections:+", sections of ${sections#-}"}
+    echo "$counts" | awk -v name="$label" -v lines="$SMALL" '{
+      printf "  %-28s %8.0f, floor %8.0f\n", name, ($3 - $1) / lines, ($4 - $2) / lines }'
   done
 }
 
