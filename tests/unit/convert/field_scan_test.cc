@@ -19,14 +19,32 @@ using services::RaisedError;
 using services::Text;
 using services::TextStorage;
 
-// The five scans of the two converters, as their programs set them up.
-namespace gpn = gpnconv;
-namespace gen = genconv;
+// The five scans of the two converters.
+enum class Scan { gpn_first, gpn_second, gpn_third, gen_first, gen_second };
+
+/// `scan` on `line` as its program sets it up; `start` is where the program begins the scans
+/// that are given one (the first scans have their own).
+ScanParameters set_up(Scan scan, const std::string& line, float start) {
+  switch (scan) {
+    case Scan::gpn_first:
+      return gpnconv::first_field_scan(line);
+    case Scan::gpn_second:
+      return gpnconv::second_field_scan(line, start);
+    case Scan::gpn_third:
+      return gpnconv::third_field_scan(line, start);
+    case Scan::gen_first:
+      return genconv::first_field_scan(line);
+    case Scan::gen_second:
+      break;
+  }
+  return genconv::second_field_scan(line, start);
+}
 
 struct ScanCase {
   std::string name;
+  Scan scan;
   std::string line;
-  ScanParameters scan;
+  float start;
   std::string field_text;
   ScanOutcome outcome;
   float end_position;
@@ -46,13 +64,14 @@ TEST_P(FieldScan, BuildsTheFieldAndEndsWhereTheRulesSay) {
   const ScanCase& c = GetParam();
   Text field_text;
   Text current_char;
-  const ScanEnd end = scan_field(errors, texts, c.line, c.scan, field_text, current_char);
+  const ScanParameters scan = set_up(c.scan, c.line, c.start);
+  const ScanEnd end = scan_field(errors, texts, c.line, scan, field_text, current_char);
   EXPECT_EQ(field_text.bytes(), c.field_text);
   EXPECT_EQ(end.outcome, c.outcome);
   EXPECT_EQ(end.end_position, c.end_position);
   // The program's next statements are reported with the line where the scan ended.
   EXPECT_EQ(errors.current_line(),
-            c.outcome == ScanOutcome::stopped_at_blank ? c.scan.setup_line : c.scan.advance_line);
+            c.outcome == ScanOutcome::stopped_at_blank ? scan.setup_line : scan.advance_line);
 }
 
 constexpr ScanOutcome kBlank = ScanOutcome::stopped_at_blank;
@@ -62,67 +81,54 @@ INSTANTIATE_TEST_SUITE_P(
     Instances, FieldScan,
     ::testing::Values(
         // The first GPN scan leaves points alone and skips the two leading characters.
-        ScanCase{"gpn_first_to_blank", "  AB  12.345", gpn::first_field_scan("  AB  12.345"), "AB",
-                 kBlank, 5},
-        ScanCase{"gpn_first_keeps_point", "  1.5 X", gpn::first_field_scan("  1.5 X"), "1.5",
-                 kBlank, 6},
-        ScanCase{"gpn_first_runs_off", "  ABC", gpn::first_field_scan("  ABC"), "ABC", kRanOff, 6},
-        ScanCase{"gpn_first_empty_line", "", gpn::first_field_scan(""), "", kRanOff, 3},
-        ScanCase{"gpn_first_two_characters", "ab", gpn::first_field_scan("ab"), "", kRanOff, 3},
-        ScanCase{"gpn_first_blank_at_start", "ab cd", gpn::first_field_scan("ab cd"), "", kBlank,
-                 3},
-        ScanCase{"gpn_first_tab_is_no_blank", "  A\tB", gpn::first_field_scan("  A\tB"), "A\tB",
-                 kRanOff, 6},
+        ScanCase{"gpn_first_to_blank", Scan::gpn_first, "  AB  12.345", 0, "AB", kBlank, 5},
+        ScanCase{"gpn_first_keeps_point", Scan::gpn_first, "  1.5 X", 0, "1.5", kBlank, 6},
+        ScanCase{"gpn_first_runs_off", Scan::gpn_first, "  ABC", 0, "ABC", kRanOff, 6},
+        ScanCase{"gpn_first_empty_line", Scan::gpn_first, "", 0, "", kRanOff, 3},
+        ScanCase{"gpn_first_two_characters", Scan::gpn_first, "ab", 0, "", kRanOff, 3},
+        ScanCase{"gpn_first_blank_at_start", Scan::gpn_first, "ab cd", 0, "", kBlank, 3},
+        ScanCase{"gpn_first_tab_is_no_blank", Scan::gpn_first, "  A\tB", 0, "A\tB", kRanOff, 6},
         // Shifts: the three characters behind the point, then the point.
-        ScanCase{"gpn_second_shift", "  A  12.3456  X",
-                 gpn::second_field_scan("  A  12.3456  X", 6), "12345.6", kBlank, 13},
-        ScanCase{"gpn_second_two_points", "1..23", gpn::second_field_scan("1..23", 1), "1.23.",
-                 kRanOff, 6},
-        ScanCase{"gpn_second_taken_blank_does_not_stop", "1.2 3456 ",
-                 gpn::second_field_scan("1.2 3456 ", 1), "12 3.456", kBlank, 9},
-        ScanCase{"gpn_second_sign_and_zeros", "-007.5000", gpn::second_field_scan("-007.5000", 1),
-                 "-007500.0", kRanOff, 10},
-        ScanCase{"gpn_second_without_point", "123 x", gpn::second_field_scan("123 x", 1), "123",
-                 kBlank, 4},
-        ScanCase{"gpn_third_three_after_point", "  A  B  1.234",
-                 gpn::third_field_scan("  A  B  1.234", 9), "1234.", kRanOff, 14},
-        ScanCase{"gpn_third_point_last", "  A  B  12.", gpn::third_field_scan("  A  B  12.", 9),
-                 "12.", kRanOff, 15},
-        ScanCase{"gpn_third_one_after_point", "  A  B  1.2",
-                 gpn::third_field_scan("  A  B  1.2", 9), "12.", kRanOff, 14},
-        ScanCase{"gpn_third_start_past_end", "  A  B", gpn::third_field_scan("  A  B", 9), "",
-                 kRanOff, 9},
+        ScanCase{"gpn_second_shift", Scan::gpn_second, "  A  12.3456  X", 6, "12345.6", kBlank, 13},
+        ScanCase{"gpn_second_two_points", Scan::gpn_second, "1..23", 1, "1.23.", kRanOff, 6},
+        ScanCase{"gpn_second_taken_blank_does_not_stop", Scan::gpn_second, "1.2 3456 ", 1,
+                 "12 3.456", kBlank, 9},
+        ScanCase{"gpn_second_sign_and_zeros", Scan::gpn_second, "-007.5000", 1, "-007500.0",
+                 kRanOff, 10},
+        ScanCase{"gpn_second_without_point", Scan::gpn_second, "123 x", 1, "123", kBlank, 4},
+        ScanCase{"gpn_third_three_after_point", Scan::gpn_third, "  A  B  1.234", 9, "1234.",
+                 kRanOff, 14},
+        ScanCase{"gpn_third_point_last", Scan::gpn_third, "  A  B  12.", 9, "12.", kRanOff, 15},
+        ScanCase{"gpn_third_one_after_point", Scan::gpn_third, "  A  B  1.2", 9, "12.", kRanOff,
+                 14},
+        ScanCase{"gpn_third_start_past_end", Scan::gpn_third, "  A  B", 9, "", kRanOff, 9},
         // The first GEN scan looks only up to L - 2, formed as a 16-bit integer.
-        ScanCase{"gen_first_empty_line", "", gen::first_field_scan(""), "", kRanOff, 1},
-        ScanCase{"gen_first_one_character", "5", gen::first_field_scan("5"), "", kRanOff, 1},
-        ScanCase{"gen_first_two_characters", "ab", gen::first_field_scan("ab"), "", kRanOff, 1},
-        ScanCase{"gen_first_plain_runs_off", "abcd", gen::first_field_scan("abcd"), "ab", kRanOff,
-                 3},
-        ScanCase{"gen_first_to_blank", "12.345 6.7", gen::first_field_scan("12.345 6.7"), "12345.",
-                 kBlank, 7},
-        ScanCase{"gen_first_shift_takes_blank", "12.5 3.25", gen::first_field_scan("12.5 3.25"),
-                 "125 3.25.", kRanOff, 11},
-        ScanCase{"gen_first_blank_first", " a  b", gen::first_field_scan(" a  b"), "", kBlank, 1},
+        ScanCase{"gen_first_empty_line", Scan::gen_first, "", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_one_character", Scan::gen_first, "5", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_two_characters", Scan::gen_first, "ab", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_plain_runs_off", Scan::gen_first, "abcd", 0, "ab", kRanOff, 3},
+        ScanCase{"gen_first_to_blank", Scan::gen_first, "12.345 6.7", 0, "12345.", kBlank, 7},
+        ScanCase{"gen_first_shift_takes_blank", Scan::gen_first, "12.5 3.25", 0, "125 3.25.",
+                 kRanOff, 11},
+        ScanCase{"gen_first_blank_first", Scan::gen_first, " a  b", 0, "", kBlank, 1},
         // The second GEN scan has no blank test.
-        ScanCase{"gen_second_keeps_blanks", " a  b", gen::second_field_scan(" a  b", 2), "a  b",
-                 kRanOff, 6},
-        ScanCase{"gen_second_short_shift", "12.345 6.7", gen::second_field_scan("12.345 6.7", 8),
-                 "67.", kRanOff, 13},
-        ScanCase{"gen_second_takes_last_character", "ab", gen::second_field_scan("ab", 2), "b",
-                 kRanOff, 3}),
+        ScanCase{"gen_second_keeps_blanks", Scan::gen_second, " a  b", 2, "a  b", kRanOff, 6},
+        ScanCase{"gen_second_short_shift", Scan::gen_second, "12.345 6.7", 8, "67.", kRanOff, 13},
+        ScanCase{"gen_second_takes_last_character", Scan::gen_second, "ab", 2, "b", kRanOff, 3}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST(FieldScanStorage, FullStorageInAStepIsReportedWithTheSetUpLine) {
   struct Case {
+    Scan scan;
     std::string line;
-    ScanParameters scan;
+    float start;
     std::string field_kept;
   };
   // Room for three bytes: the third character (or the characters a shift takes) does not fit.
   const Case cases[] = {
-      {"abcdef", gpn::second_field_scan("abcdef", 1), "ab"},
-      {"a.bcdef", gpn::second_field_scan("a.bcdef", 1), "a"},
-      {"abcdef", gen::first_field_scan("abcdef"), "ab"},
+      {Scan::gpn_second, "abcdef", 1, "ab"},
+      {Scan::gpn_second, "a.bcdef", 1, "a"},
+      {Scan::gen_first, "abcdef", 0, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -130,13 +136,14 @@ TEST(FieldScanStorage, FullStorageInAStepIsReportedWithTheSetUpLine) {
     TextStorage texts{errors, 3};
     Text field_text;
     Text current_char;
+    const ScanParameters scan = set_up(c.scan, c.line, c.start);
     try {
-      scan_field(errors, texts, c.line, c.scan, field_text, current_char);
+      scan_field(errors, texts, c.line, scan, field_text, current_char);
       ADD_FAILURE() << "no error raised";
     } catch (const RaisedError& raised) {
       EXPECT_EQ(raised.code, services::kOutOfStringSpace);
     }
-    EXPECT_EQ(errors.error_line(), c.scan.setup_line);
+    EXPECT_EQ(errors.error_line(), scan.setup_line);
     EXPECT_EQ(field_text.bytes(), c.field_kept);
   }
 }
