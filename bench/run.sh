@@ -2,6 +2,7 @@
 # The benchmarks, each figure with one command (bench/README.md has the figures measured):
 #   bench/run.sh data         seeded sources in build/bench/data (1,000,000 data lines and small)
 #   bench/run.sh converters   both converters against the floor on 1,000,000 lines [RUNS, 7]
+#   bench/run.sh sections     the same with .GEN sections of 100 lines instead of 1,000 [RUNS, 7]
 #   bench/run.sh syscalls     system calls per data line, converters and floor (strace)
 #   bench/run.sh memory       peak resident memory at 10,000 and at 1,000,000 data lines
 #   bench/run.sh startup      start to the first prompt, and CPU while waiting for a key [RUNS, 20]
@@ -31,17 +32,20 @@ need() {
   }
 }
 
-# make_sources into $DATA/NAME unless it is there already.
+# make_sources into $DATA/NAME with LINES [SECTION_LINES] unless it is there already.
 sources() {
   mkdir -p "$DATA/$1"
-  [ -f "$DATA/$1/BENCH.GEN" ] || "$BIN/bench/make_sources" "$SEED" "$2" "$DATA/$1"
+  [ -f "$DATA/$1/BENCH.GEN" ] || "$BIN/bench/make_sources" "$SEED" "$2" "$DATA/$1" ${3:+"$3"}
 }
 
 data() {
   build
   sources large "$LINES"
+  sources sections-100 "$LINES" 100
   sources small "$SMALL"
   sources double "$((2 * SMALL))"
+  sources small-100 "$SMALL" 100
+  sources double-100 "$((2 * SMALL))" 100
   sources strace-1 2000
   sources strace-2 4000
 }
@@ -49,6 +53,11 @@ data() {
 converters() {
   data
   "$BIN/bench/converter_runs" "$DATA/large" "$LINES" "${1:-7}"
+}
+
+sections() {
+  data
+  "$BIN/bench/converter_runs" "$DATA/sections-100" "$LINES" "${1:-7}"
 }
 
 # "name calls" lines, the total among them, from strace -c -U name,calls output $1 into $2.
@@ -146,13 +155,15 @@ profile() {
   need valgrind valgrind
   data
   echo "instructions per data line (runs of $SMALL and $((2 * SMALL)) data lines, the difference)"
-  for program in gpnconv:.GPN:gpn genconv:.GEN:gen; do
+  for program in gpnconv:.GPN:gpn: genconv:.GEN:gen: genconv:.GEN:gen:-100; do
     name=${program%%:*}
     rest=${program#*:}
     extension=${rest%%:*}
-    kind=${rest#*:}
+    rest=${rest#*:}
+    kind=${rest%%:*}
+    sections=${rest#*:}
     counts=""
-    for set in small double; do
+    for set in small$sections double$sections; do
       dir=$DATA/$set
       converter=$("$BIN/bench/dialogue_run" "$dir" bench result \
         valgrind --tool=callgrind --callgrind-out-file=/dev/null "$BIN/$name/$name" 2>&1 |
@@ -160,13 +171,14 @@ profile() {
       floor=$(instructions "$BIN/bench/floor" "$kind" "$dir/BENCH$extension" "$dir/FLOOR$extension")
       counts="$counts $converter $floor"
     done
-    echo "$counts" | awk -v name="$name" -v lines="$SMALL" '{
-      printf "  %s %8.0f, floor %8.0f\n", name, ($3 - $1) / lines, ($4 - $2) / lines }'
+    label=$name${sections:+", sections of ${sections#-}"}
+    echo "$counts" | awk -v name="$label" -v lines="$SMALL" '{
+      printf "  %-28s %8.0f, floor %8.0f\n", name, ($3 - $1) / lines, ($4 - $2) / lines }'
   done
 }
 
 case "${1:-}" in
-data | converters | syscalls | memory | startup | pause | micro | profile)
+data | converters | sections | syscalls | memory | startup | pause | micro | profile)
   command=$1
   shift
   "$command" "$@"
@@ -174,6 +186,7 @@ data | converters | syscalls | memory | startup | pause | micro | profile)
 all)
   data
   converters
+  sections
   syscalls
   memory
   startup
@@ -182,7 +195,7 @@ all)
   profile
   ;;
 *)
-  sed -n '2,12p' "$0" >&2
+  sed -n '2,13p' "$0" >&2
   exit 2
   ;;
 esac

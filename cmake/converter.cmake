@@ -1,10 +1,10 @@
 # A converter of its own folder: its numbered lines as NAME_program, a library so that the tests
 # run it in-process (SOURCES), with the facts its command line tells; NAME, its main; and its
-# manual page.
+# manual page. Its scan set-ups show convert's parameters to whoever includes them.
 function(add_converter name)
   add_library(${name}_program STATIC ${ARGN})
   expose_room(${name}_program)
-  target_link_libraries(${name}_program PUBLIC services_run command_line PRIVATE dialogue convert)
+  target_link_libraries(${name}_program PUBLIC services_run command_line convert PRIVATE dialogue)
 
   add_executable(${name} main.cc)
   target_link_libraries(${name} PRIVATE ${name}_program)

@@ -53,26 +53,21 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
                       services::Text& current_char) {
   std::array<char, kMostAppendedByStep * kLongestLine> gathered;
   std::size_t length = 0;
-  // Apart from the scan, so that they stay in registers while the bytes are looked at.
-  const bool blank_ends_field = scan.blank_ends_field;
-  const bool points_shifted = scan.points_shifted;
-  const auto acts_on = [blank_ends_field, points_shifted](char character) {
-    return (blank_ends_field && character == ' ') || (points_shifted && character == '.');
-  };
   // Whole numbers, as no_step_can_fail found them; the last may lie below 1 (no step).
   const auto last = static_cast<int>(scan.last_position);
   auto position = static_cast<int>(scan.start);
   int looked_at = 0;  // the position of the last character a step took, none yet
   ScanOutcome outcome = ScanOutcome::ran_off;
   while (position <= last) {
-    const char character = line[static_cast<std::size_t>(position - 1)];
+    const std::string_view character(line.data() + (position - 1), 1);
     looked_at = position;
-    if (!acts_on(character)) {
-      gathered[length++] = character;
+    const StepAction action = step_action(scan.blank_ends_field, scan.points_shifted, character);
+    if (action == StepAction::take) {
+      gathered[length++] = character.front();
       ++position;
       continue;
     }
-    if (character == ' ') {
+    if (action == StepAction::stop) {
       errors.set_current_line(scan.setup_line);
       outcome = ScanOutcome::stopped_at_blank;
       break;
@@ -86,7 +81,7 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
       std::copy(taken.begin(), taken.end(), gathered.data() + length);
     }
     length += taken.size();
-    gathered[length++] = '.';
+    gathered[length++] = kPoint.front();
     position += kCharactersTakenByShift + 1;
   }
   append_text(texts, field_text, {gathered.data(), length});

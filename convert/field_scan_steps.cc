@@ -10,10 +10,6 @@ namespace {
 using services::append_text;
 using services::assign_substring;
 using services::compare_numbers;
-using services::compare_text;
-
-constexpr std::string_view kBlank = " ";
-constexpr std::string_view kPoint = ".";
 
 }  // namespace
 
@@ -27,10 +23,11 @@ ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage&
   while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
     errors.set_current_line(scan.setup_line);
     assign_substring(texts, current_char, line, errors.to_character_position(position), 1);
-    if (scan.blank_ends_field && compare_text(current_char, kBlank) == 0) {
+    const StepAction action = step_action(scan.blank_ends_field, scan.points_shifted, current_char);
+    if (action == StepAction::stop) {
       return {ScanOutcome::stopped_at_blank, position};
     }
-    if (scan.points_shifted && compare_text(current_char, kPoint) == 0) {
+    if (action == StepAction::shift) {
       // The three characters behind the point, whatever they are, then the point itself. Built
       // apart so that a full storage leaves the field text as it was.
       services::Text moved;

@@ -7,8 +7,24 @@
 
 namespace convert {
 
-/// The characters behind a point that a shift takes.
+/// The characters behind a point that a shift takes, before the point itself.
 inline constexpr int16_t kCharactersTakenByShift = 3;
+inline constexpr std::string_view kBlank = " ";
+inline constexpr std::string_view kPoint = ".";
+
+/// What a step does with the character under the scan: a blank stops a scan that a blank ends,
+/// a point is shifted by a scan that shifts points, anything else is taken into the field.
+enum class StepAction { take, stop, shift };
+inline StepAction step_action(bool blank_ends_field, bool points_shifted,
+                              std::string_view character) {
+  if (blank_ends_field && character == kBlank) {
+    return StepAction::stop;
+  }
+  if (points_shifted && character == kPoint) {
+    return StepAction::shift;
+  }
+  return StepAction::take;
+}
 
 /// scan_field one step at a time, as the program's lines run it, for a scan whose steps may
 /// fail. Apart from scan_field so that its usual path, on the bytes, stays small.

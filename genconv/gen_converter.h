@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
-
-#include "services/run/numbered_line.h"
-#include "services/run/run_frame.h"
+#include "services/run/listed_program.h"
+#include "services/run/listing.h"
 #include "services/run/run_services.h"
 #include "services/text/text.h"
 
@@ -25,29 +23,37 @@ struct Variables {
 
 /// Rewrites a .GEN listing section by section: headers and end markers copied and each header
 /// shown, data lines with the points of both fields moved, up to two end markers in a row.
-class GenConverter {
+class GenConverter : public services::ListedProgram<GenConverter, Variables> {
  public:
-  explicit GenConverter(services::RunServices& services);
-  services::RunOutcome run();
+  explicit GenConverter(services::RunServices& services) : ListedProgram(services) {}
 
  private:
-  int16_t line_0();
-  int16_t line_1();
-  int16_t line_2();
-  int16_t line_3();
-  int16_t line_20();
-  int16_t line_25();
-  int16_t line_50();
-  int16_t line_55();
-  int16_t line_99();
-  int16_t line_9999();
+  using Jump = services::Jump;
+  Jump ask_for_the_files();
+  Jump read_next_line();
+  Jump tell_the_line_apart();
+  Jump scan_first_field();
+  Jump scan_second_field();
+  Jump write_second_field();
+  Jump read_behind_end_marker();
+  Jump copy_and_show_header();
   bool is_end_marker();
   void write_current_line();
 
-  services::RunServices& s_;
-  services::RunFrame frame_;
-  Variables v_;
-  std::array<services::NumberedLine, 11> listing_;
+ public:
+  static constexpr services::Listing<GenConverter, 11> kListing{{{
+      {0, &GenConverter::ask_for_the_files},
+      {1, &GenConverter::read_next_line},
+      {2, &GenConverter::tell_the_line_apart},
+      {3, &GenConverter::scan_first_field},
+      {10},  // the first scan's advance and test, run by line 3's scan
+      {20, &GenConverter::scan_second_field},
+      {25, &GenConverter::write_second_field},
+      {50, &GenConverter::read_behind_end_marker},
+      {55, &GenConverter::copy_and_show_header},
+      {99, &GenConverter::report_error},
+      {9999, &GenConverter::end_run},
+  }}};
 };
 
 }  // namespace genconv

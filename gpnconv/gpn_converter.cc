@@ -2,82 +2,55 @@
 
 #include "convert/field_scan.h"
 #include "dialogue/dialogue.h"
-#include "services/run/error_report.h"
+#include "gpnconv/field_scans.h"
 #include "services/text/cp866_literal.h"
 #include "services/text/text_operations.h"
 
 namespace gpnconv {
 namespace {
 
+using dialogue::kResultFile;
+using dialogue::kSourceFile;
 using services::compare_substring;
+using services::Jump;
 using services::kNextLine;
-using services::text_length;
 
 constexpr services::Cp866Literal kCheckSourceMessage{"Проверьте исходный файл "};
 constexpr std::string_view kExtension = ".GPN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kTwoBlanks = "  ";
-using dialogue::kResultFile;
-using dialogue::kSourceFile;
 
 }  // namespace
 
-GpnConverter::GpnConverter(services::RunServices& services)
-    : s_(services),
-      frame_(services.errors, services.console, services.files),
-      listing_{{
-          {0, [this] { return line_0(); }},
-          {1, [this] { return line_1(); }},
-          {10, [this] { return line_10(); }},
-          {20, [this] { return line_20(); }},
-          // The second and third scans run off into the line that follows.
-          {25, [] { return kNextLine; }},
-          {30, [this] { return line_30(); }},
-          {35, [] { return kNextLine; }},
-          {40, [this] { return line_40(); }},
-          {55, [this] { return line_55(); }},
-          {99, [this] { return line_99(); }},
-          {9999, [this] { return line_9999(); }},
-      }} {}
-
-services::RunOutcome GpnConverter::run() {
-  return frame_.run(listing_);
-}
-
-int16_t GpnConverter::line_0() {
+Jump GpnConverter::ask_for_the_files() {
   frame_.start_run(v_);
-  frame_.arm_error_trap(99);
+  frame_.arm_error_trap(kListing.line(99));
   s_.console.clear_screen();
   dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   return kNextLine;
 }
 
-int16_t GpnConverter::line_1() {
+Jump GpnConverter::read_and_scan_first_field() {
   s_.files.read_line(kSourceFile, v_.current_line);
   if (compare_substring(s_.texts, v_.current_line, 1, 3, kEndMarker) == 0) {
-    return 55;
+    return kListing.line(55);
   }
   v_.field_text = {};
-  v_.scan_limit = text_length(v_.current_line);
-  const convert::ScanEnd scan = convert::scan_field(s_.errors, s_.texts, v_.current_line,
-                                                    {.start = 3,
-                                                     .last_position = v_.scan_limit,
-                                                     .blank_ends_field = true,
-                                                     .points_shifted = false,
-                                                     .setup_line = 1,
-                                                     .advance_line = 10},
-                                                    v_.field_text, v_.current_char);
-  v_.scan_pos = scan.end_position;
-  if (scan.outcome == convert::ScanOutcome::ran_off) {
-    return 10;
+  const convert::ScanParameters scan = first_field_scan(v_.current_line);
+  v_.scan_limit = scan.last_position;
+  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
+                                                   v_.field_text, v_.current_char);
+  v_.scan_pos = end.end_position;
+  if (end.outcome == convert::ScanOutcome::ran_off) {
+    return kListing.line(10);
   }
   s_.files.write_text(kResultFile, kTwoBlanks);
   s_.files.write_text(kResultFile, v_.field_text);
   s_.files.write_text(kResultFile, kTwoBlanks);
-  return 20;
+  return kListing.line(20);
 }
 
-int16_t GpnConverter::line_10() {
+Jump GpnConverter::show_check_source_message() {
   s_.console.set_cursor(13, 10);
   s_.console.print_text(kCheckSourceMessage);
   s_.console.print_line_end();
@@ -87,63 +60,44 @@ int16_t GpnConverter::line_10() {
     s_.errors.check_statement_end();
   }
   s_.errors.check_statement_end();
-  return 9999;
+  return kListing.line(9999);
 }
 
-int16_t GpnConverter::line_20() {
+Jump GpnConverter::scan_second_field() {
   v_.field_text = {};
-  v_.middle_limit = text_length(v_.current_line);
-  const convert::ScanEnd scan = convert::scan_field(s_.errors, s_.texts, v_.current_line,
-                                                    {.start = v_.scan_pos + 2,
-                                                     .last_position = v_.middle_limit,
-                                                     .blank_ends_field = true,
-                                                     .points_shifted = true,
-                                                     .setup_line = 20,
-                                                     .advance_line = 25},
-                                                    v_.field_text, v_.current_char);
-  v_.middle_pos = scan.end_position;
-  if (scan.outcome == convert::ScanOutcome::ran_off) {
-    return 25;
+  const convert::ScanParameters scan = second_field_scan(v_.current_line, v_.scan_pos + 2);
+  v_.middle_limit = scan.last_position;
+  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
+                                                   v_.field_text, v_.current_char);
+  v_.middle_pos = end.end_position;
+  if (end.outcome == convert::ScanOutcome::ran_off) {
+    return kListing.line(25);
   }
   s_.files.write_text(kResultFile, v_.field_text);
   s_.files.write_text(kResultFile, kTwoBlanks);
-  return 30;
+  return kListing.line(30);
 }
 
-int16_t GpnConverter::line_30() {
+Jump GpnConverter::scan_third_field() {
   v_.field_text = {};
-  v_.scan_limit = text_length(v_.current_line);
-  const convert::ScanEnd scan = convert::scan_field(s_.errors, s_.texts, v_.current_line,
-                                                    {.start = v_.middle_pos + 2,
-                                                     .last_position = v_.scan_limit,
-                                                     .blank_ends_field = true,
-                                                     .points_shifted = true,
-                                                     .setup_line = 30,
-                                                     .advance_line = 35},
-                                                    v_.field_text, v_.current_char);
-  v_.scan_pos = scan.end_position;
-  return scan.outcome == convert::ScanOutcome::ran_off ? 35 : 40;
+  const convert::ScanParameters scan = third_field_scan(v_.current_line, v_.middle_pos + 2);
+  v_.scan_limit = scan.last_position;
+  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
+                                                   v_.field_text, v_.current_char);
+  v_.scan_pos = end.end_position;
+  return end.outcome == convert::ScanOutcome::ran_off ? kListing.line(35) : kListing.line(40);
 }
 
-int16_t GpnConverter::line_40() {
+Jump GpnConverter::write_third_field() {
   s_.files.write_text(kResultFile, v_.field_text);
   s_.files.write_line_end(kResultFile);
-  return 1;
+  return kListing.line(1);
 }
 
-int16_t GpnConverter::line_55() {
+Jump GpnConverter::copy_end_marker() {
   s_.files.write_text(kResultFile, v_.current_line);
   s_.files.write_line_end(kResultFile);
-  return 9999;
-}
-
-int16_t GpnConverter::line_99() {
-  services::print_error_report(s_.errors, s_.console);
-  return kNextLine;
-}
-
-int16_t GpnConverter::line_9999() {
-  frame_.end_run();
+  return kListing.line(9999);
 }
 
 }  // namespace gpnconv

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
-
-#include "services/run/numbered_line.h"
-#include "services/run/run_frame.h"
+#include "services/run/listed_program.h"
+#include "services/run/listing.h"
 #include "services/run/run_services.h"
 #include "services/text/text.h"
 
@@ -24,26 +22,34 @@ struct Variables {
 
 /// Rewrites a .GPN listing: each data line as two blanks, its first field, two blanks, its second
 /// and third fields with their points moved, up to the end marker.
-class GpnConverter {
+class GpnConverter : public services::ListedProgram<GpnConverter, Variables> {
  public:
-  explicit GpnConverter(services::RunServices& services);
-  services::RunOutcome run();
+  explicit GpnConverter(services::RunServices& services) : ListedProgram(services) {}
 
  private:
-  int16_t line_0();
-  int16_t line_1();
-  int16_t line_10();
-  int16_t line_20();
-  int16_t line_30();
-  int16_t line_40();
-  int16_t line_55();
-  int16_t line_99();
-  int16_t line_9999();
+  using Jump = services::Jump;
+  Jump ask_for_the_files();
+  Jump read_and_scan_first_field();
+  Jump show_check_source_message();
+  Jump scan_second_field();
+  Jump scan_third_field();
+  Jump write_third_field();
+  Jump copy_end_marker();
 
-  services::RunServices& s_;
-  services::RunFrame frame_;
-  Variables v_;
-  std::array<services::NumberedLine, 11> listing_;
+ public:
+  static constexpr services::Listing<GpnConverter, 11> kListing{{{
+      {0, &GpnConverter::ask_for_the_files},
+      {1, &GpnConverter::read_and_scan_first_field},
+      {10, &GpnConverter::show_check_source_message},
+      {20, &GpnConverter::scan_second_field},
+      {25},  // the second scan's advance and test, run by line 20's scan
+      {30, &GpnConverter::scan_third_field},
+      {35},  // the third scan's advance and test, run by line 30's scan
+      {40, &GpnConverter::write_third_field},
+      {55, &GpnConverter::copy_end_marker},
+      {99, &GpnConverter::report_error},
+      {9999, &GpnConverter::end_run},
+  }}};
 };
 
 }  // namespace gpnconv

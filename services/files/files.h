@@ -35,15 +35,15 @@ class Files {
   /// `line := read_line(number)` in the room `line` already has; on a failure `line` stays.
   void read_line(int16_t number, Text& line);
   /// One write request each, nothing buffered; 61 when fewer bytes were written.
-  void write_text(int16_t number, std::string_view text);
-  void write_line_end(int16_t number);
+  void write_text(int16_t number, std::string_view text) { write(number, text, Piece::text); }
+  void write_line_end(int16_t number) { write(number, kLineEnd, Piece::line_end); }
   /// In the order of opening; failures are ignored. Afterwards nothing is open.
   void close_all_files() noexcept;
   /// read_line calls so far, a failed one included, from every file; closing keeps the count.
   int32_t lines_read() const { return lines_read_; }
 
  private:
-  // Inline: every read and write looks its file up.
+  /// The entry open under `number`, or none.
   FileEntry* find(int16_t number) {
     for (FileEntry& entry : table_) {
       if (entry.number == number) {
@@ -69,7 +69,10 @@ class Files {
   void skip_line_feeds(FileEntry& entry);
   void read_block(FileEntry& entry);
 
-  void write_bytes(FileEntry& entry, std::string_view bytes);
+  static constexpr std::string_view kLineEnd = "\r\n";
+  /// What a write request carries: the devices that are no files end a line their own way.
+  enum class Piece { text, line_end };
+  void write(int16_t number, std::string_view bytes, Piece piece);
 
   ErrorChannel& errors_;
   TextStorage& texts_;

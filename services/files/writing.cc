@@ -2,68 +2,50 @@
 #include "services/files/files.h"
 
 namespace services {
-namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-}  // namespace
-
-void Files::write_text(int16_t number, std::string_view text) {
+// A disk file or a port takes the bytes as one write request, and an empty text makes none; what
+// was written before a failure stays. The screen and the printers write text and line ends as
+// they do.
+void Files::write(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
-  switch (entry.kind) {
-    case FileKind::disk:
-    case FileKind::serial_port:
-      write_bytes(entry, text);
+  if (entry.kind == FileKind::disk || entry.kind == FileKind::serial_port) {
+    if (bytes.empty()) {
       return;
-    case FileKind::screen:
-      console_.print_text(text);
-      return;
-    case FileKind::null_device:
-      return;
-    case FileKind::printer:
-      printers_.print_text(entry.unit, text);
-      return;
-    case FileKind::keyboard:
-      break;
-  }
-  errors_.raise_error(kBadFileMode);
-}
-
-void Files::write_line_end(int16_t number) {
-  FileEntry& entry = entry_for(number, FileMode::output);
-  switch (entry.kind) {
-    case FileKind::disk:
-    case FileKind::serial_port:
-      write_bytes(entry, kLineEnd);
-      return;
-    case FileKind::screen:
-      console_.print_line_end();
-      return;
-    case FileKind::null_device:
-      return;
-    case FileKind::printer:
-      printers_.print_line_end(entry.unit);
-      return;
-    case FileKind::keyboard:
-      break;
-  }
-  errors_.raise_error(kBadFileMode);
-}
-
-// One write request; an empty text makes none. What was written before a failure stays.
-void Files::write_bytes(FileEntry& entry, std::string_view bytes) {
-  if (bytes.empty()) {
+    }
+    const host::DosResult<std::size_t> written = entry.kind == FileKind::disk
+                                                     ? dos_.write(entry.handle, bytes)
+                                                     : serial_ports_.write(entry.handle, bytes);
+    if (written.failed()) {
+      raise(written.failure());
+    }
+    if (written.value() < bytes.size()) {
+      errors_.raise_error(kDiskFull);
+    }
     return;
   }
-  const host::DosResult<std::size_t> written = entry.kind == FileKind::disk
-                                                   ? dos_.write(entry.handle, bytes)
-                                                   : serial_ports_.write(entry.handle, bytes);
-  if (written.failed()) {
-    raise(written.failure());
+  switch (entry.kind) {
+    case FileKind::screen:
+      if (piece == Piece::text) {
+        console_.print_text(bytes);
+      } else {
+        console_.print_line_end();
+      }
+      return;
+    case FileKind::printer:
+      if (piece == Piece::text) {
+        printers_.print_text(entry.unit, bytes);
+      } else {
+        printers_.print_line_end(entry.unit);
+      }
+      return;
+    case FileKind::null_device:
+      return;
+    case FileKind::keyboard:
+    case FileKind::disk:
+    case FileKind::serial_port:
+      break;
   }
-  if (written.value() < bytes.size()) {
-    errors_.raise_error(kDiskFull);
-  }
+  errors_.raise_error(kBadFileMode);
 }
 
 }  // namespace services

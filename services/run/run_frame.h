@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <type_traits>
 
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
-#include "services/run/numbered_line.h"
+#include "services/run/listing.h"
 #include "services/run/run_outcome.h"
 
 namespace services {
@@ -24,26 +25,61 @@ class RunFrame {
     reset();
     variables = Variables{};
   }
-  void arm_error_trap(int16_t line) { trap_line_ = line; }
-  bool in_trap() const { return in_trap_; }
+  void arm_error_trap(Jump trap) { trap_ = trap; }
 
   /// Closes every file, hands the display back and leaves the runner; never returns.
   [[noreturn]] void end_run();
 
-  /// Runs `lines` from the first, in listing order and by their jumps, until end_run. A raised
-  /// error goes to the trap line, or while in the trap ends the run with the fatal error message.
-  /// Gives how the run ended; lines_read is left to the caller, which owns the files.
-  RunOutcome run(std::span<const NumberedLine> lines);
+  /// Runs `listing` on `program` from its first line, in order and by the jumps, until end_run
+  /// or past the last line. A raised error goes to the trap, or while in the trap ends the run
+  /// with the fatal error message. Gives how the run ended; lines_read is left to the caller,
+  /// which owns the files.
+  template <class Program, std::size_t N>
+  RunOutcome run(const Listing<Program, N>& listing, std::type_identity_t<Program>& program);
 
  private:
+  struct RunEnded {};
+
   void reset();
+  /// Where a raised error goes on: the trap's place. Without a trap, or in it, the fatal error
+  /// message with `failure_position` and the end instead.
+  std::size_t trapped(RunOutcome& outcome, std::size_t failure_position);
+  [[noreturn]] void keyboard_gone(RunOutcome& outcome);
   [[noreturn]] void fatal_error(std::size_t failure_position);
 
   ErrorChannel& errors_;
   Console& console_;
   Files& files_;
-  std::optional<int16_t> trap_line_;
+  std::optional<Jump> trap_;
   bool in_trap_ = false;
 };
+
+template <class Program, std::size_t N>
+RunOutcome RunFrame::run(const Listing<Program, N>& listing,
+                         std::type_identity_t<Program>& program) {
+  RunOutcome outcome;
+  std::size_t place = 0;
+  int16_t previous_line = 0;
+  try {
+    while (place < N) {
+      const ListedLine<Program>& line = listing.lines[place];
+      errors_.set_current_line(line.number);
+      outcome.came_from_line = previous_line;
+      previous_line = line.number;
+      try {
+        const Jump next = line.body == nullptr ? kNextLine : (program.*line.body)();
+        place = next == kNextLine ? place + 1 : next.place;
+      } catch (const RaisedError&) {
+        // The failure position: the place in the listing of the line that failed, from 0.
+        place = trapped(outcome, listing.place_of(errors_.error_line()));
+      } catch (const KeyboardGone&) {
+        keyboard_gone(outcome);
+      }
+    }
+    end_run();
+  } catch (const RunEnded&) {
+  }
+  return outcome;
+}
 
 }  // namespace services

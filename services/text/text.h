@@ -18,14 +18,12 @@ class Text {
   /// A copy is charged again (error 14 when the storage is full); the source keeps its own bytes.
   Text(const Text& other);
   Text& operator=(const Text& other);
-  /// A fresh value is taken over without copying.
+  /// A fresh value is taken over without copying: this value's bytes are released, and
+  /// `other`'s, if it has any, become this value's.
   Text(Text&& other) noexcept;
-  // Inline, with only the charged value's work out of line: the programs empty their field
-  // texts (`x = {}`) at every data line.
   Text& operator=(Text&& other) noexcept {
     if (this != &other) {
       release_charged();
-      // The empty value has no bytes and no storage to take over.
       if (other.storage_ != nullptr) {
         storage_ = other.storage_;
         other.storage_ = nullptr;

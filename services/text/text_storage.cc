@@ -1,8 +1,6 @@
 #include "services/text/text_storage.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 
 namespace services {
 
@@ -14,20 +12,9 @@ Text TextStorage::make(std::string_view bytes) {
   return Text(this, bytes);
 }
 
-Text TextStorage::append(Text&& value, std::string_view more) {
-  if (value.storage_ == nullptr) {
-    return make(more);
-  }
-  const std::less<const char*> before;
-  const char* own = value.bytes_.data();
-  if (!before(more.data(), own) && before(more.data(), own + value.bytes_.size())) {
-    const std::string copy(more);  // `more` lies in the buffer that is about to grow
-    return append(std::move(value), copy);
-  }
-  charge(more.size());
-  Text result = std::move(value);
-  result.bytes_.append(more);
-  return result;
+void TextStorage::append_own_bytes(Text& target, std::string_view more) {
+  const std::string copy(more);
+  append_to(target, copy);
 }
 
 }  // namespace services

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
-#include <utility>
 
 #include "services/error/error_channel.h"
 #include "services/text/text.h"
@@ -28,14 +27,13 @@ class TextStorage {
 
   /// A new value holding `bytes` (at most 32767 of them).
   Text make(std::string_view bytes);
-  /// `value` with `more` appended in place; `more` may be part of `value`.
-  Text append(Text&& value, std::string_view more);
 
   /// `target = make(bytes)` in the room `target` already has: the new bytes are charged before
   /// the old are refunded, so a full storage raises 14 with `target` unchanged, as the
   /// assignment does. `bytes` may be part of `target`.
   void assign(Text& target, std::string_view bytes);
-  /// `target = append(std::move(target), more)` without moving `target`.
+  /// `more` charged and added to the end of `target`; a full storage raises 14 with `target`
+  /// unchanged. `more` may be part of `target`.
   void append_to(Text& target, std::string_view more);
 
   std::size_t bytes_in_use() const { return in_use_; }
@@ -52,14 +50,14 @@ class TextStorage {
     in_use_ += count;
   }
   void refund(std::size_t count) noexcept { in_use_ -= count; }
+  /// append_to for `more` that lies in `target`'s own bytes, which growing may move.
+  void append_own_bytes(Text& target, std::string_view more);
 
   ErrorChannel& errors_;
   std::size_t capacity_;
   std::size_t in_use_ = 0;
 };
 
-// The scans assign and append one character at every step: a single byte is stored without
-// the string's general paths.
 inline void TextStorage::assign(Text& target, std::string_view bytes) {
   if (bytes.empty()) {
     target.release();
@@ -70,6 +68,7 @@ inline void TextStorage::assign(Text& target, std::string_view bytes) {
     target.storage_->refund(target.bytes_.size());
   }
   target.storage_ = this;
+  // One character, as the field scans assign at every step: stored without the general copy.
   if (bytes.size() == 1) {
     const char byte = bytes.front();
     target.bytes_.clear();
@@ -87,7 +86,7 @@ inline void TextStorage::append_to(Text& target, std::string_view more) {
   const std::less<const char*> before;
   const char* own = target.bytes_.data();
   if (!before(more.data(), own) && before(more.data(), own + target.bytes_.size())) {
-    target = append(std::move(target), more);
+    append_own_bytes(target, more);
     return;
   }
   charge(more.size());

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "genconv/field_scans.h"
+#include "gpnconv/field_scans.h"
 #include "services/error/error_channel.h"
 #include "services/text/text_storage.h"
 
@@ -17,32 +19,32 @@ using services::RaisedError;
 using services::Text;
 using services::TextStorage;
 
-float length_of(const std::string& line) {
-  return static_cast<float>(line.size());
-}
+// The five scans of the two converters.
+enum class Scan { gpn_first, gpn_second, gpn_third, gen_first, gen_second };
 
-// The five scans of the two converters, as their programs set them up.
-ScanParameters gpn_first(const std::string& line) {
-  return {3, length_of(line), true, false, 1, 10};
-}
-ScanParameters gpn_second(const std::string& line, float start) {
-  return {start, length_of(line), true, true, 20, 25};
-}
-ScanParameters gpn_third(const std::string& line, float start) {
-  return {start, length_of(line), true, true, 30, 35};
-}
-ScanParameters gen_first(const std::string& line) {
-  const auto last = static_cast<int16_t>(static_cast<int16_t>(line.size()) - 2);
-  return {1, static_cast<float>(last), true, true, 3, 10};
-}
-ScanParameters gen_second(const std::string& line, float start) {
-  return {start, length_of(line), false, true, 20, 25};
+/// `scan` on `line` as its program sets it up; `start` is where the program begins the scans
+/// that are given one (the first scans have their own).
+ScanParameters set_up(Scan scan, const std::string& line, float start) {
+  switch (scan) {
+    case Scan::gpn_first:
+      return gpnconv::first_field_scan(line);
+    case Scan::gpn_second:
+      return gpnconv::second_field_scan(line, start);
+    case Scan::gpn_third:
+      return gpnconv::third_field_scan(line, start);
+    case Scan::gen_first:
+      return genconv::first_field_scan(line);
+    case Scan::gen_second:
+      break;
+  }
+  return genconv::second_field_scan(line, start);
 }
 
 struct ScanCase {
   std::string name;
+  Scan scan;
   std::string line;
-  ScanParameters scan;
+  float start;
   std::string field_text;
   ScanOutcome outcome;
   float end_position;
@@ -62,13 +64,14 @@ TEST_P(FieldScan, BuildsTheFieldAndEndsWhereTheRulesSay) {
   const ScanCase& c = GetParam();
   Text field_text;
   Text current_char;
-  const ScanEnd end = scan_field(errors, texts, c.line, c.scan, field_text, current_char);
+  const ScanParameters scan = set_up(c.scan, c.line, c.start);
+  const ScanEnd end = scan_field(errors, texts, c.line, scan, field_text, current_char);
   EXPECT_EQ(field_text.bytes(), c.field_text);
   EXPECT_EQ(end.outcome, c.outcome);
   EXPECT_EQ(end.end_position, c.end_position);
   // The program's next statements are reported with the line where the scan ended.
   EXPECT_EQ(errors.current_line(),
-            c.outcome == ScanOutcome::stopped_at_blank ? c.scan.setup_line : c.scan.advance_line);
+            c.outcome == ScanOutcome::stopped_at_blank ? scan.setup_line : scan.advance_line);
 }
 
 constexpr ScanOutcome kBlank = ScanOutcome::stopped_at_blank;
@@ -78,56 +81,54 @@ INSTANTIATE_TEST_SUITE_P(
     Instances, FieldScan,
     ::testing::Values(
         // The first GPN scan leaves points alone and skips the two leading characters.
-        ScanCase{"gpn_first_to_blank", "  AB  12.345", gpn_first("  AB  12.345"), "AB", kBlank, 5},
-        ScanCase{"gpn_first_keeps_point", "  1.5 X", gpn_first("  1.5 X"), "1.5", kBlank, 6},
-        ScanCase{"gpn_first_runs_off", "  ABC", gpn_first("  ABC"), "ABC", kRanOff, 6},
-        ScanCase{"gpn_first_empty_line", "", gpn_first(""), "", kRanOff, 3},
-        ScanCase{"gpn_first_two_characters", "ab", gpn_first("ab"), "", kRanOff, 3},
-        ScanCase{"gpn_first_blank_at_start", "ab cd", gpn_first("ab cd"), "", kBlank, 3},
-        ScanCase{"gpn_first_tab_is_no_blank", "  A\tB", gpn_first("  A\tB"), "A\tB", kRanOff, 6},
+        ScanCase{"gpn_first_to_blank", Scan::gpn_first, "  AB  12.345", 0, "AB", kBlank, 5},
+        ScanCase{"gpn_first_keeps_point", Scan::gpn_first, "  1.5 X", 0, "1.5", kBlank, 6},
+        ScanCase{"gpn_first_runs_off", Scan::gpn_first, "  ABC", 0, "ABC", kRanOff, 6},
+        ScanCase{"gpn_first_empty_line", Scan::gpn_first, "", 0, "", kRanOff, 3},
+        ScanCase{"gpn_first_two_characters", Scan::gpn_first, "ab", 0, "", kRanOff, 3},
+        ScanCase{"gpn_first_blank_at_start", Scan::gpn_first, "ab cd", 0, "", kBlank, 3},
+        ScanCase{"gpn_first_tab_is_no_blank", Scan::gpn_first, "  A\tB", 0, "A\tB", kRanOff, 6},
         // Shifts: the three characters behind the point, then the point.
-        ScanCase{"gpn_second_shift", "  A  12.3456  X", gpn_second("  A  12.3456  X", 6), "12345.6",
-                 kBlank, 13},
-        ScanCase{"gpn_second_two_points", "1..23", gpn_second("1..23", 1), "1.23.", kRanOff, 6},
-        ScanCase{"gpn_second_taken_blank_does_not_stop", "1.2 3456 ", gpn_second("1.2 3456 ", 1),
+        ScanCase{"gpn_second_shift", Scan::gpn_second, "  A  12.3456  X", 6, "12345.6", kBlank, 13},
+        ScanCase{"gpn_second_two_points", Scan::gpn_second, "1..23", 1, "1.23.", kRanOff, 6},
+        ScanCase{"gpn_second_taken_blank_does_not_stop", Scan::gpn_second, "1.2 3456 ", 1,
                  "12 3.456", kBlank, 9},
-        ScanCase{"gpn_second_sign_and_zeros", "-007.5000", gpn_second("-007.5000", 1), "-007500.0",
+        ScanCase{"gpn_second_sign_and_zeros", Scan::gpn_second, "-007.5000", 1, "-007500.0",
                  kRanOff, 10},
-        ScanCase{"gpn_second_without_point", "123 x", gpn_second("123 x", 1), "123", kBlank, 4},
-        ScanCase{"gpn_third_three_after_point", "  A  B  1.234", gpn_third("  A  B  1.234", 9),
-                 "1234.", kRanOff, 14},
-        ScanCase{"gpn_third_point_last", "  A  B  12.", gpn_third("  A  B  12.", 9), "12.", kRanOff,
-                 15},
-        ScanCase{"gpn_third_one_after_point", "  A  B  1.2", gpn_third("  A  B  1.2", 9), "12.",
+        ScanCase{"gpn_second_without_point", Scan::gpn_second, "123 x", 1, "123", kBlank, 4},
+        ScanCase{"gpn_third_three_after_point", Scan::gpn_third, "  A  B  1.234", 9, "1234.",
                  kRanOff, 14},
-        ScanCase{"gpn_third_start_past_end", "  A  B", gpn_third("  A  B", 9), "", kRanOff, 9},
+        ScanCase{"gpn_third_point_last", Scan::gpn_third, "  A  B  12.", 9, "12.", kRanOff, 15},
+        ScanCase{"gpn_third_one_after_point", Scan::gpn_third, "  A  B  1.2", 9, "12.", kRanOff,
+                 14},
+        ScanCase{"gpn_third_start_past_end", Scan::gpn_third, "  A  B", 9, "", kRanOff, 9},
         // The first GEN scan looks only up to L - 2, formed as a 16-bit integer.
-        ScanCase{"gen_first_empty_line", "", gen_first(""), "", kRanOff, 1},
-        ScanCase{"gen_first_one_character", "5", gen_first("5"), "", kRanOff, 1},
-        ScanCase{"gen_first_two_characters", "ab", gen_first("ab"), "", kRanOff, 1},
-        ScanCase{"gen_first_plain_runs_off", "abcd", gen_first("abcd"), "ab", kRanOff, 3},
-        ScanCase{"gen_first_to_blank", "12.345 6.7", gen_first("12.345 6.7"), "12345.", kBlank, 7},
-        ScanCase{"gen_first_shift_takes_blank", "12.5 3.25", gen_first("12.5 3.25"), "125 3.25.",
+        ScanCase{"gen_first_empty_line", Scan::gen_first, "", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_one_character", Scan::gen_first, "5", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_two_characters", Scan::gen_first, "ab", 0, "", kRanOff, 1},
+        ScanCase{"gen_first_plain_runs_off", Scan::gen_first, "abcd", 0, "ab", kRanOff, 3},
+        ScanCase{"gen_first_to_blank", Scan::gen_first, "12.345 6.7", 0, "12345.", kBlank, 7},
+        ScanCase{"gen_first_shift_takes_blank", Scan::gen_first, "12.5 3.25", 0, "125 3.25.",
                  kRanOff, 11},
-        ScanCase{"gen_first_blank_first", " a  b", gen_first(" a  b"), "", kBlank, 1},
+        ScanCase{"gen_first_blank_first", Scan::gen_first, " a  b", 0, "", kBlank, 1},
         // The second GEN scan has no blank test.
-        ScanCase{"gen_second_keeps_blanks", " a  b", gen_second(" a  b", 2), "a  b", kRanOff, 6},
-        ScanCase{"gen_second_short_shift", "12.345 6.7", gen_second("12.345 6.7", 8), "67.",
-                 kRanOff, 13},
-        ScanCase{"gen_second_takes_last_character", "ab", gen_second("ab", 2), "b", kRanOff, 3}),
+        ScanCase{"gen_second_keeps_blanks", Scan::gen_second, " a  b", 2, "a  b", kRanOff, 6},
+        ScanCase{"gen_second_short_shift", Scan::gen_second, "12.345 6.7", 8, "67.", kRanOff, 13},
+        ScanCase{"gen_second_takes_last_character", Scan::gen_second, "ab", 2, "b", kRanOff, 3}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST(FieldScanStorage, FullStorageInAStepIsReportedWithTheSetUpLine) {
   struct Case {
+    Scan scan;
     std::string line;
-    ScanParameters scan;
+    float start;
     std::string field_kept;
   };
   // Room for three bytes: the third character (or the characters a shift takes) does not fit.
   const Case cases[] = {
-      {"abcdef", gpn_second("abcdef", 1), "ab"},
-      {"a.bcdef", gpn_second("a.bcdef", 1), "a"},
-      {"abcdef", gen_first("abcdef"), "ab"},
+      {Scan::gpn_second, "abcdef", 1, "ab"},
+      {Scan::gpn_second, "a.bcdef", 1, "a"},
+      {Scan::gen_first, "abcdef", 0, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -135,13 +136,14 @@ TEST(FieldScanStorage, FullStorageInAStepIsReportedWithTheSetUpLine) {
     TextStorage texts{errors, 3};
     Text field_text;
     Text current_char;
+    const ScanParameters scan = set_up(c.scan, c.line, c.start);
     try {
-      scan_field(errors, texts, c.line, c.scan, field_text, current_char);
+      scan_field(errors, texts, c.line, scan, field_text, current_char);
       ADD_FAILURE() << "no error raised";
     } catch (const RaisedError& raised) {
       EXPECT_EQ(raised.code, services::kOutOfStringSpace);
     }
-    EXPECT_EQ(errors.error_line(), c.scan.setup_line);
+    EXPECT_EQ(errors.error_line(), scan.setup_line);
     EXPECT_EQ(field_text.bytes(), c.field_kept);
   }
 }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "services/run/error_report.h"
+#include "services/run/listing.h"
 #include "services/text/text.h"
 #include "services/text/text_operations.h"
 #include "tests/support/program_rig.h"
@@ -17,9 +23,8 @@ struct Variables {
   float count = 0;
 };
 
-/// A small program over the run frame: its lines are given by each test.
-class RunFrameTest : public ::testing::Test {
- protected:
+/// A small program over the run frame: the lines its listings below are made of.
+struct RunFrameTest : public ::testing::Test {
   ErrorChannel errors;
   TextStorage texts{errors};
   fakes::ProgramRig rig;
@@ -30,57 +35,88 @@ class RunFrameTest : public ::testing::Test {
   std::vector<int16_t> lines_run;
 
   std::string screen() const { return rig.screen(); }
-  NumberedLine report_line() {
-    return {99, [this] {
-              lines_run.push_back(99);
-              print_error_report(errors, console);
-              return kNextLine;
-            }};
+
+  /// Runs `listing`, whose trap is its line 99.
+  template <std::size_t N>
+  RunOutcome run(const Listing<RunFrameTest, N>& listing) {
+    trap = Jump{listing.place_of(99)};
+    return frame.run(listing, *this);
   }
-  NumberedLine end_line() {
-    return {9999, [this]() -> int16_t { frame.end_run(); }};
+  Jump trap = kNextLine;
+
+  Jump start_with_trap() {
+    frame.start_run(variables);
+    frame.arm_error_trap(trap);
+    console.clear_screen();
+    return kNextLine;
   }
+  Jump start_without_trap() {
+    frame.start_run(variables);
+    console.clear_screen();
+    return kNextLine;
+  }
+  /// Notes that the line ran.
+  Jump note() {
+    lines_run.push_back(errors.current_line());
+    return kNextLine;
+  }
+  Jump report() {
+    note();
+    print_error_report(errors, console);
+    return kNextLine;
+  }
+  [[noreturn]] Jump end() { frame.end_run(); }
+
+  Jump keep_a_name_then_fail() {
+    note();
+    variables.name = texts.make("kept");
+    console.set_cursor(26, 1);  // raises 5
+    lines_run.push_back(-1);    // never resumed
+    return kNextLine;
+  }
+  [[noreturn]] Jump raise_missing_file() { errors.raise_error(53); }
+  [[noreturn]] Jump fail_in_the_report() {
+    console.print_number(errors.error_line());
+    errors.raise_error(14);
+  }
+  Jump take_a_substring_from_0() {
+    assign_substring(texts, variables.name, "abc", 0, 1);
+    return kNextLine;
+  }
+  [[noreturn]] Jump write_part_of_a_line_and_end() {
+    files.open_file("out.txt", FileMode::output, 2);
+    files.write_text(2, "partial line");
+    frame.end_run();
+  }
+  Jump write_then_wait_for_keys() {
+    files.open_file("out.txt", FileMode::output, 2);
+    files.write_text(2, "kept");
+    console.read_input_line("? ", false, false);  // no keys: the keyboard is gone
+    note();
+    return kNextLine;
+  }
+  Jump overflow_a_position() {
+    errors.to_character_position(40000.0f);
+    errors.check_statement_end();
+    return kNextLine;
+  }
+  Jump to_30();
+  Jump to_20();
+  Jump to_the_end();
+  /// Arms the trap, then starts the run again: the new run has none.
+  Jump start_again();
 };
 
-TEST_F(RunFrameTest, StartRunResetsVariablesAndRunState) {
-  variables.name = texts.make("old");
-  variables.count = 7;
-  errors.set_current_line(5);
-  frame.arm_error_trap(99);
-  frame.start_run(variables);
-  EXPECT_EQ(variables.name.bytes(), "");
-  EXPECT_EQ(variables.count, 0);
-  EXPECT_EQ(texts.bytes_in_use(), 0u);
-  EXPECT_EQ(errors.error_code(), 0);
-  EXPECT_FALSE(frame.in_trap());
-}
+constexpr Listing<RunFrameTest, 5> kFailingLine{{{
+    {0, &RunFrameTest::start_with_trap},
+    {40, &RunFrameTest::keep_a_name_then_fail},
+    {50, &RunFrameTest::note},
+    {99, &RunFrameTest::report},
+    {9999, &RunFrameTest::end},
+}}};
 
 TEST_F(RunFrameTest, RaisedErrorGoesToTheTrapWithTheFailingLine) {
-  const NumberedLine lines[] = {
-      {0,
-       [this] {
-         frame.start_run(variables);
-         frame.arm_error_trap(99);
-         console.clear_screen();
-         return kNextLine;
-       }},
-      {40,
-       [this]() -> int16_t {
-         lines_run.push_back(40);
-         variables.name = texts.make("kept");
-         console.set_cursor(26, 1);  // raises 5
-         lines_run.push_back(-40);   // never resumed
-         return kNextLine;
-       }},
-      {50,
-       [this] {
-         lines_run.push_back(50);
-         return kNextLine;
-       }},
-      report_line(),
-      end_line(),
-  };
-  const RunOutcome outcome = frame.run(lines);
+  const RunOutcome outcome = run(kFailingLine);
   EXPECT_EQ(lines_run, (std::vector<int16_t>{40, 99}));
   EXPECT_EQ(outcome, (RunOutcome{.ending = RunOutcome::Ending::error_report,
                                  .error_code = 5,
@@ -92,68 +128,71 @@ TEST_F(RunFrameTest, RaisedErrorGoesToTheTrapWithTheFailingLine) {
 }
 
 TEST_F(RunFrameTest, SecondErrorInTheTrapGivesTheFatalMessage) {
-  const NumberedLine lines[] = {
-      {0,
-       [this]() -> int16_t {
-         frame.start_run(variables);
-         frame.arm_error_trap(99);
-         console.clear_screen();
-         errors.raise_error(53);
-       }},
-      {99,
-       [this]() -> int16_t {
-         console.print_number(errors.error_line());
-         errors.raise_error(14);
-       }},
-      end_line(),
-  };
-  const RunOutcome outcome = frame.run(lines);
+  static constexpr Listing<RunFrameTest, 5> listing{{{
+      {0, &RunFrameTest::start_with_trap},
+      {1, &RunFrameTest::raise_missing_file},
+      {2, &RunFrameTest::note},
+      {99, &RunFrameTest::fail_in_the_report},
+      {9999, &RunFrameTest::end},
+  }}};
+  const RunOutcome outcome = run(listing);
   // The code and line of the second error, which the message shows.
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
   EXPECT_EQ(outcome.error_code, 14);
   EXPECT_EQ(outcome.error_line, 99);
-  // The report's start, the screen's new line, then the message; 99 is the second line listed.
-  EXPECT_EQ(rig.display.row_text(1).substr(0, 3), " 0 ") << screen();
-  EXPECT_EQ(rig.display.row_text(2).substr(0, 24), "Error 14  at pgm-ctr: 1 ") << screen();
+  EXPECT_TRUE(lines_run.empty());
+  // The report's start, the screen's new line, then the message; 99 is the fourth line listed.
+  EXPECT_EQ(rig.display.row_text(1).substr(0, 3), " 1 ") << screen();
+  EXPECT_EQ(rig.display.row_text(2).substr(0, 24), "Error 14  at pgm-ctr: 3 ") << screen();
   EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{2, 25})) << screen();
-  EXPECT_FALSE(frame.in_trap());
   EXPECT_TRUE(rig.display.handed_back());
 }
 
 TEST_F(RunFrameTest, ErrorWithNoTrapArmedGivesTheFatalMessage) {
-  const NumberedLine lines[] = {
-      {0,
-       [this]() -> int16_t {
-         frame.start_run(variables);
-         console.clear_screen();
-         substring(texts, "abc", 0, 1);
-         return kNextLine;
-       }},
-      end_line(),
-  };
-  const RunOutcome outcome = frame.run(lines);
-  EXPECT_EQ(rig.display.row_text(2).substr(0, 22), "Error 5  at pgm-ctr: 0") << screen();
+  static constexpr Listing<RunFrameTest, 3> listing{{{
+      {0, &RunFrameTest::start_without_trap},
+      {7, &RunFrameTest::take_a_substring_from_0},
+      {9999, &RunFrameTest::end},
+  }}};
+  const RunOutcome outcome = run(listing);
+  EXPECT_EQ(rig.display.row_text(2).substr(0, 22), "Error 5  at pgm-ctr: 1") << screen();
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
   EXPECT_EQ(outcome.error_code, 5);
-  EXPECT_EQ(outcome.error_line, 0);
+  EXPECT_EQ(outcome.error_line, 7);
+}
+
+Jump RunFrameTest::start_again() {
+  start_with_trap();
+  variables.name = texts.make("old");
+  variables.count = 7;
+  frame.start_run(variables);
+  EXPECT_EQ(variables.name.bytes(), "");
+  EXPECT_EQ(variables.count, 0);
+  EXPECT_EQ(texts.bytes_in_use(), 0u);
+  EXPECT_EQ(errors.error_code(), 0);
+  return kNextLine;
+}
+
+TEST_F(RunFrameTest, StartRunResetsVariablesAndRunState) {
+  static constexpr Listing<RunFrameTest, 4> listing{{{
+      {0, &RunFrameTest::start_again},
+      {1, &RunFrameTest::take_a_substring_from_0},
+      {99, &RunFrameTest::report},
+      {9999, &RunFrameTest::end},
+  }}};
+  const RunOutcome outcome = run(listing);
+  // The trap armed before the second start is gone: no report, the fatal message.
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
+  EXPECT_TRUE(lines_run.empty());
+  EXPECT_EQ(rig.display.row_text(2).substr(0, 22), "Error 5  at pgm-ctr: 1") << screen();
 }
 
 TEST_F(RunFrameTest, EndRunClosesEveryFileAndKeepsWhatWasWritten) {
-  const NumberedLine lines[] = {
-      {0,
-       [this]() -> int16_t {
-         frame.start_run(variables);
-         files.open_file("out.txt", FileMode::output, 2);
-         files.write_text(2, "partial line");
-         frame.end_run();
-       }},
-      {1,
-       [this] {
-         lines_run.push_back(1);
-         return kNextLine;
-       }},
-  };
-  const RunOutcome outcome = frame.run(lines);
+  static constexpr Listing<RunFrameTest, 2> listing{{{
+      {0, &RunFrameTest::write_part_of_a_line_and_end},
+      {1, &RunFrameTest::note},
+  }}};
+  const RunOutcome outcome = run(listing);
   EXPECT_TRUE(lines_run.empty());
   EXPECT_EQ(outcome, RunOutcome{});
   EXPECT_EQ(fakes::TempDirectory::contents_of("OUT.TXT"), "partial line");
@@ -162,67 +201,87 @@ TEST_F(RunFrameTest, EndRunClosesEveryFileAndKeepsWhatWasWritten) {
 }
 
 TEST_F(RunFrameTest, KeyboardGoneWhileTypingEndsTheRun) {
-  const NumberedLine lines[] = {
-      {0,
-       [this] {
-         frame.start_run(variables);
-         frame.arm_error_trap(99);
-         files.open_file("out.txt", FileMode::output, 2);
-         files.write_text(2, "kept");
-         console.read_input_line("? ", false, false);  // no keys: the keyboard is gone
-         lines_run.push_back(0);
-         return kNextLine;
-       }},
-      report_line(),
-      end_line(),
-  };
-  const RunOutcome outcome = frame.run(lines);
+  static constexpr Listing<RunFrameTest, 3> listing{{{
+      {0, &RunFrameTest::write_then_wait_for_keys},
+      {99, &RunFrameTest::report},
+      {9999, &RunFrameTest::end},
+  }}};
+  const RunOutcome outcome = run(listing);
   EXPECT_TRUE(lines_run.empty());
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::keyboard_gone);
   EXPECT_EQ(fakes::TempDirectory::contents_of("OUT.TXT"), "kept");
   EXPECT_TRUE(rig.display.handed_back());
 }
 
-TEST_F(RunFrameTest, EndRunNamesTheLineThatLedToIt) {
-  const NumberedLine lines[] = {
-      {0,
-       [this] {
-         frame.start_run(variables);
-         frame.arm_error_trap(99);
-         return kNextLine;
-       }},
-      {10, [] { return int16_t{30}; }},
-      {20, [] { return int16_t{9999}; }},
-      {30, [] { return int16_t{20}; }},
-      report_line(),
-      end_line(),
-  };
-  const RunOutcome outcome = frame.run(lines);
+constexpr Listing<RunFrameTest, 7> kJumping{{{
+    {0, &RunFrameTest::start_with_trap},
+    {10, &RunFrameTest::to_30},
+    {20, &RunFrameTest::to_the_end},
+    {30, &RunFrameTest::to_20},
+    {40},
+    {99, &RunFrameTest::report},
+    {9999, &RunFrameTest::end},
+}}};
+
+Jump RunFrameTest::to_30() {
+  note();
+  return kJumping.line(30);
+}
+Jump RunFrameTest::to_20() {
+  note();
+  return kJumping.line(20);
+}
+Jump RunFrameTest::to_the_end() {
+  note();
+  return kJumping.line(9999);
+}
+
+TEST_F(RunFrameTest, JumpsGoToTheLinesTheyName) {
+  const RunOutcome outcome = run(kJumping);
+  EXPECT_EQ(lines_run, (std::vector<int16_t>{10, 30, 20}));
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::end_run);
-  EXPECT_EQ(outcome.came_from_line, 20);
+  EXPECT_EQ(outcome.came_from_line, 20);  // the line that led to end_run
   EXPECT_EQ(outcome.error_code, 0);
-  EXPECT_TRUE(lines_run.empty());
+}
+
+// A jump is found when the program is compiled: to a line the listing lacks, it does not compile.
+template <const auto& listing, int16_t number>
+concept jump_compiles = requires {
+  typename std::integral_constant<std::size_t, listing.line(number).place>;
+};
+static_assert(jump_compiles<kJumping, 30> && jump_compiles<kJumping, 40>);
+static_assert(!jump_compiles<kJumping, 25> && !jump_compiles<kJumping, 10000>);
+
+// Numbers that do not rise do not make a listing.
+template <int16_t first, int16_t second>
+concept listing_compiles = requires {
+  typename std::integral_constant<std::size_t,
+                                  Listing<RunFrameTest, 2>{{{{first}, {second}}}}.lines.size()>;
+};
+static_assert(listing_compiles<1, 2>);
+static_assert(!listing_compiles<2, 2> && !listing_compiles<3, 2>);
+
+TEST_F(RunFrameTest, RunningPastTheLastLineEndsTheRun) {
+  static constexpr Listing<RunFrameTest, 3> listing{{{
+      {0, &RunFrameTest::start_with_trap},
+      {5},
+      {6, &RunFrameTest::note},
+  }}};
+  const RunOutcome outcome = run(listing);
+  EXPECT_EQ(lines_run, (std::vector<int16_t>{6}));
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::end_run);
+  EXPECT_EQ(outcome.came_from_line, 5);
+  EXPECT_TRUE(rig.display.handed_back());
 }
 
 TEST_F(RunFrameTest, PendingNumericErrorIsRaisedAtTheStatementEnd) {
-  const NumberedLine lines[] = {
-      {0,
-       [this] {
-         frame.start_run(variables);
-         frame.arm_error_trap(99);
-         console.clear_screen();
-         return kNextLine;
-       }},
-      {25,
-       [this] {
-         errors.to_character_position(40000.0f);
-         errors.check_statement_end();
-         return kNextLine;
-       }},
-      report_line(),
-      end_line(),
-  };
-  frame.run(lines);
+  static constexpr Listing<RunFrameTest, 4> listing{{{
+      {0, &RunFrameTest::start_with_trap},
+      {25, &RunFrameTest::overflow_a_position},
+      {99, &RunFrameTest::report},
+      {9999, &RunFrameTest::end},
+  }}};
+  run(listing);
   EXPECT_EQ(rig.report_on_row(1), fakes::ProgramRig::report_text(25, 6)) << screen();
 }
 

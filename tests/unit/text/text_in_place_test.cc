@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <compare>
+#include <string>
+
 #include "services/error/error_channel.h"
 #include "services/text/text_operations.h"
 #include "services/text/text_storage.h"
@@ -38,9 +41,17 @@ TEST_F(TextInPlace, AssignAndAppendTakeBytesOfTheValueItself) {
   Text value = storage.make("abcd");
   storage.assign(value, value.bytes().substr(1, 2));
   EXPECT_EQ(value.bytes(), "bc");
-  storage.append_to(value, value.bytes());
+  append_text(storage, value, value.bytes());
   EXPECT_EQ(value.bytes(), "bcbc");
   EXPECT_EQ(storage.bytes_in_use(), 4u);
+
+  // Long enough that growing moves the bytes being appended.
+  TextStorage roomy{errors};
+  const std::string word = "abcdefghijklmnopqrstuvwxyz";
+  Text long_value = roomy.make(word);
+  append_text(roomy, long_value, long_value.bytes());
+  EXPECT_EQ(long_value.bytes(), word + word);
+  EXPECT_EQ(roomy.bytes_in_use(), 2 * word.size());
 }
 
 TEST_F(TextInPlace, AppendChecksLengthAndRoomFirst) {
@@ -50,6 +61,9 @@ TEST_F(TextInPlace, AppendChecksLengthAndRoomFirst) {
   EXPECT_EQ(field.bytes(), "abcd");
   EXPECT_EQ(raised_code([&] { append_text(storage, field, "12345"); }), 14);
   EXPECT_EQ(field.bytes(), "abcd");
+  append_text(storage, field, "efgh");  // exactly the room there is
+  EXPECT_EQ(field.bytes(), "abcdefgh");
+  EXPECT_EQ(storage.bytes_in_use(), 8u);
 
   TextStorage roomy{errors};
   Text longest = roomy.make(std::string(kMaxTextLength, 'x'));
@@ -79,8 +93,11 @@ TEST_F(TextInPlace, CompareSubstringMatchesTheSubstringItMakesNoneOf) {
       {"  END", 1, 3, "END"}, {"xEND", 2, 3, "END"},   {"END", 9, 3, ""},   {"\xffND", 1, 3, "END"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compare_substring(storage, c.text, c.start, c.count, c.other),
-              compare_text(substring(storage, c.text, c.start, c.count), c.other))
+    Text made;
+    assign_substring(storage, made, c.text, c.start, c.count);
+    const std::strong_ordering expected = compare_text(made, c.other);
+    made = {};
+    EXPECT_EQ(compare_substring(storage, c.text, c.start, c.count, c.other), expected)
         << c.text << " from " << c.start;
     EXPECT_EQ(storage.bytes_in_use(), 0u);
   }
@@ -89,7 +106,8 @@ TEST_F(TextInPlace, CompareSubstringMatchesTheSubstringItMakesNoneOf) {
 TEST_F(TextInPlace, CompareSubstringRaisesWhereTheSubstringWould) {
   Text filler = storage.make("abcdef");
   EXPECT_EQ(raised_code([&] { compare_substring(storage, "END", 1, 3, "END"); }), 14);
-  EXPECT_EQ(raised_code([&] { substring(storage, "END", 1, 3); }), 14);
+  Text made;
+  EXPECT_EQ(raised_code([&] { assign_substring(storage, made, "END", 1, 3); }), 14);
   // Two bytes still fit, and a start behind the end makes the empty value, which costs nothing.
   EXPECT_EQ(compare_substring(storage, "EN", 1, 3, "END"), std::strong_ordering::less);
   filler = {};

@@ -29,7 +29,10 @@ class Substring : public TextOperations, public ::testing::WithParamInterface<Su
 
 TEST_P(Substring, TakesAtMostCountBytesFromStart) {
   const SubstringCase& c = GetParam();
-  EXPECT_EQ(substring(storage, c.text, c.start, c.count).bytes(), c.expected);
+  Text taken = storage.make("old");
+  assign_substring(storage, taken, c.text, c.start, c.count);
+  EXPECT_EQ(taken.bytes(), c.expected);
+  EXPECT_EQ(storage.bytes_in_use(), c.expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,10 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SubstringCase{"", 1, 5, ""}));
 
 TEST_F(TextOperations, SubstringRefusesStartBelowOneAndNegativeCount) {
-  EXPECT_EQ(raised_code([&] { substring(storage, "abc", 0, 1); }), 5);
-  EXPECT_EQ(raised_code([&] { substring(storage, "abc", -3, 1); }), 5);
-  EXPECT_EQ(raised_code([&] { substring(storage, "abc", 1, -1); }), 5);
-  EXPECT_EQ(raised_code([&] { substring(storage, "", 1, -1); }), 5);
+  struct Case {
+    std::string_view text;
+    int16_t start;
+    int16_t count;
+  };
+  const Case cases[] = {{"abc", 0, 1}, {"abc", -3, 1}, {"abc", 1, -1}, {"", 1, -1}};
+  for (const Case& c : cases) {
+    Text taken = storage.make("kept");
+    EXPECT_EQ(raised_code([&] { assign_substring(storage, taken, c.text, c.start, c.count); }), 5)
+        << c.text << " from " << c.start << ", " << c.count;
+    EXPECT_EQ(taken.bytes(), "kept");
+  }
 }
 
 TEST_F(TextOperations, LengthCountsEveryByte) {
@@ -58,26 +69,6 @@ TEST_F(TextOperations, ConcatenateUpTo32767Bytes) {
   const std::string rest(16383, 'b');
   EXPECT_EQ(text_length(concatenate(storage, half, rest)), 32767);
   EXPECT_EQ(raised_code([&] { concatenate(storage, half, half); }), 15);
-}
-
-TEST_F(TextOperations, ConcatenateInPlaceKeepsTheVariableOnFailure) {
-  Text field = storage.make(std::string(32767, 'x'));
-  EXPECT_EQ(raised_code([&] { field = concatenate(storage, std::move(field), "y"); }), 15);
-  EXPECT_EQ(text_length(field), 32767);
-
-  TextStorage small{errors, 4};
-  Text grown = small.make("abc");
-  EXPECT_EQ(raised_code([&] { grown = concatenate(small, std::move(grown), "de"); }), 14);
-  EXPECT_EQ(grown.bytes(), "abc");
-  grown = concatenate(small, std::move(grown), "d");
-  EXPECT_EQ(grown.bytes(), "abcd");
-}
-
-TEST_F(TextOperations, ConcatenateWithItself) {
-  Text word = storage.make("ab");
-  word = concatenate(storage, std::move(word), word.bytes());
-  EXPECT_EQ(word.bytes(), "abab");
-  EXPECT_EQ(storage.bytes_in_use(), 4u);
 }
 
 struct CompareCase {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/run/error_report.h"
+#include "services/run/listing.h"
+#include "services/run/run_frame.h"
+#include "services/run/run_outcome.h"
+#include "services/run/run_services.h"
+
+namespace services {
+
+/// What a program over the run frame is made of: the services its statements call, the frame,
+/// its variables, and the two lines it ends with. `Program` gives its listing as kListing.
+template <class Program, class Variables>
+class ListedProgram {
+ public:
+  RunOutcome run() { return frame_.run(Program::kListing, static_cast<Program&>(*this)); }
+
+ protected:
+  explicit ListedProgram(RunServices& services)
+      : s_(services), frame_(services.errors, services.console, services.files) {}
+
+  /// The trap statement: the error report, then on into the end.
+  Jump report_error() {
+    print_error_report(s_.errors, s_.console);
+    return kNextLine;
+  }
+  [[noreturn]] Jump end_run() { frame_.end_run(); }
+
+  RunServices& s_;
+  RunFrame frame_;
+  Variables v_;
+};
+
+}  // namespace services
