@@ -1,6 +1,8 @@
 #include "host/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "host/code_page/cp866_glyphs.h"
 #include "host/terminal/escape_sequences.h"
@@ -52,8 +54,14 @@ void ScreenRenderer::draw_cells(std::string& out, const ScreenFrame& frame, Term
                                 bool everything) const {
   const int rows = std::min(kScreenRows, size.rows);
   const int columns = std::min(frame.columns, size.columns);
+  static_assert(std::has_unique_object_representations_v<Cell>, "rows compare as bytes");
   for (int row = 0; row < rows; ++row) {
     const auto& cells = frame.cells[row];
+    // Most frames change a row or two: the rest are passed over whole.
+    if (!everything && std::memcmp(cells.data(), drawn_[row].data(),
+                                   static_cast<std::size_t>(columns) * sizeof(Cell)) == 0) {
+      continue;
+    }
     const auto needs_drawing = [&](int column) {
       return everything || cells[column] != drawn_[row][column];
     };
