@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
+#include "tests/support/pty_session.h"
 
 namespace e2e {
 namespace {

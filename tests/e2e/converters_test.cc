@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_directory.h"
 
 namespace e2e {

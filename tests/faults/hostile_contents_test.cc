@@ -35,12 +35,12 @@ class HostileContent : public ::testing::TestWithParam<ContentCase> {};
 TEST_P(HostileContent, GivesWhatTheRulesSay) {
   const ContentCase& c = GetParam();
   fakes::TempDirectory directory;
-  write_file("SRC.GPN", c.source);
+  TempDirectory::write_file("SRC.GPN", c.source);
   e2e::PtySession session({kGpnconv});
-  ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+  ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << dump(session);
   EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(kPatience))) << dump(session);
-  EXPECT_EQ(contents_of("OUT.GPN"), c.result);
-  EXPECT_EQ(contents_of("SRC.GPN"), c.source);
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), c.result);
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), c.source);
   const std::vector<int> reports = report_rows(session);
   if (c.report_line) {
     ASSERT_EQ(reports.size(), 1u) << dump(session);
