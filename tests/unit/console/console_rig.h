@@ -25,11 +25,7 @@ struct ConsoleRig {
         console(errors, texts, display, keyboard, timer) {}
 
   /// The shown row `row` without its trailing blanks.
-  std::string row(int row) const {
-    std::string text = display.row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string row(int row) const { return display.rows(row, row).front(); }
 
   std::string screen() const {
     return fakes::dump_screen(display.cells(), console.columns(), display.cursor());
