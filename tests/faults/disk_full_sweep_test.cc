@@ -11,6 +11,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
 namespace faults {
@@ -80,7 +81,8 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
       }
     }
     ASSERT_EQ(reports.size(), 1u) << "limit " << limit << "\n" << e2e::dump(session);
-    EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(writing, 61))
+    EXPECT_EQ(session.rows(reports[0], reports[0]).front(),
+              fakes::ProgramRig::report_text(writing, 61))
         << "limit " << limit << "\n"
         << e2e::dump(session);
     ++faults;

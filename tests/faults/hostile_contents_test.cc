@@ -9,6 +9,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
 namespace faults {
@@ -44,7 +45,8 @@ TEST_P(HostileContent, GivesWhatTheRulesSay) {
   const std::vector<int> reports = report_rows(session);
   if (c.report_line) {
     ASSERT_EQ(reports.size(), 1u) << dump(session);
-    EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(*c.report_line, 62));
+    EXPECT_EQ(session.rows(reports[0], reports[0]).front(),
+              fakes::ProgramRig::report_text(*c.report_line, 62));
   } else {
     EXPECT_TRUE(reports.empty()) << dump(session);
   }

@@ -59,9 +59,8 @@ std::vector<std::string> reports_on(const fakes::ProgramRig& rig) {
   static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<std::string> reports;
   for (int row = 1; row <= 25; ++row) {
-    const std::string text = rig.display.row_text(row);
-    if (std::regex_match(text, report)) {
-      reports.push_back(text.substr(0, 18));
+    if (std::regex_match(rig.display.row_text(row), report)) {
+      reports.push_back(rig.display.rows(row, row).front());
     }
   }
   return reports;
@@ -86,7 +85,8 @@ std::string run_case(const NameCase& c, const std::string& extension, const std:
   }
   const std::vector<std::string> reports = reports_on(rig);
   if (c.outcome.report) {
-    const std::string expected = report_text(c.outcome.report->line, c.outcome.report->code);
+    const std::string expected =
+        fakes::ProgramRig::report_text(c.outcome.report->line, c.outcome.report->code);
     if (reports.size() != 1 || reports[0] != expected) {
       wrong += "expected the report \"" + expected + "\"; ";
     }

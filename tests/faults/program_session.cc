@@ -2,8 +2,6 @@
 
 #include <regex>
 
-#include "tests/support/program_rig.h"
-
 namespace faults {
 
 std::vector<std::string> command(const std::string& program, const Limits& limits) {
@@ -22,10 +20,6 @@ std::vector<std::string> command(const std::string& program, const Limits& limit
   }
   argv.push_back(program);
   return argv;
-}
-
-std::string report_text(int line, int code) {
-  return fakes::ProgramRig::report_text(line, code) + " ";
 }
 
 std::vector<int> report_rows(const e2e::PtySession& session) {

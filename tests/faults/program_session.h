@@ -30,8 +30,6 @@ struct Limits {
 /// The command that runs `program` under `limits`.
 std::vector<std::string> command(const std::string& program, const Limits& limits = {});
 
-/// The report line as the screen shows it: the line number from column 2, the code from 16.
-std::string report_text(int line, int code);
 /// The rows (from 1) that begin like the report of any line and code.
 std::vector<int> report_rows(const e2e::PtySession& session);
 

@@ -53,7 +53,7 @@ std::string report_on(const e2e::PtySession& session) {
   if (rows.size() != 1) {
     return std::to_string(rows.size()) + " reports\n" + dump(session);
   }
-  return session.row_text(rows[0]).substr(0, 18);
+  return session.rows(rows[0], rows[0]).front();
 }
 
 /// gpnconv in a terminal, the names typed; ends when the program has.
@@ -84,7 +84,7 @@ TEST_F(SpecialFiles, AReadOnlyResultIs75ForRootTooAndKeepsItsContents) {
   ProgramRun run("src", "out");
   ASSERT_TRUE(run.typed) << dump(run.session);
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 75));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 75));
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "old contents\r\n");
   EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), source);
   e2e::expect_terminal_left_as_found(run.session);
@@ -97,7 +97,7 @@ TEST_F(SpecialFiles, ASourceFifoWithNoWriterEndsWith71AndKeepsTheKeys) {
   ASSERT_TRUE(run.typed) << dump(run.session);
   run.session.type("q");
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 71));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 71));
   EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
   EXPECT_EQ(run.session.unread_input(), "q");
   e2e::expect_terminal_left_as_found(run.session);
@@ -109,7 +109,7 @@ TEST_F(SpecialFiles, AResultFifoWithNoReaderEndsWith71) {
   ProgramRun run("src", "out");
   ASSERT_TRUE(run.typed) << dump(run.session);
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 71));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 71));
   EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), source);
   e2e::expect_terminal_left_as_found(run.session);
 }
@@ -125,7 +125,7 @@ TEST_F(SpecialFiles, TheTerminalBehindANameIs75AndGetsNoByteOfTheFile) {
     ProgramRun run(source_name, result_name);
     ASSERT_TRUE(run.typed) << dump(run.session);
     EXPECT_TRUE(run.ended()) << dump(run.session);
-    EXPECT_EQ(report_on(run.session), report_text(0, 75));
+    EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 75));
     EXPECT_EQ(run.session.transcript().find("\x1b[?1000h"), std::string::npos);
     e2e::expect_terminal_left_as_found(run.session);
   }
@@ -184,7 +184,7 @@ TEST_F(SpecialFiles, AResultThatAnotherRunIsWritingIs75) {
   ProgramRun second("second", "out");
   ASSERT_TRUE(second.typed) << dump(second.session);
   EXPECT_TRUE(second.ended()) << dump(second.session);
-  EXPECT_EQ(report_on(second.session), report_text(0, 75));
+  EXPECT_EQ(report_on(second.session), fakes::ProgramRig::report_text(0, 75));
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), written_by_first);
   e2e::expect_terminal_left_as_found(second.session);
 
@@ -221,7 +221,7 @@ TEST_F(SpecialFiles, AResultFifoWhoseReaderLeavesEndsWithAWriteError) {
   ASSERT_TRUE(fed_source.feed(end_line.substr(128)));
   fed_source.close();
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(55, 51));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(55, 51));
   e2e::expect_terminal_left_as_found(run.session);
 }
 
