@@ -11,6 +11,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/spawn.h"
+
 namespace bench {
 namespace {
 
@@ -56,11 +58,7 @@ double cpu_seconds_of(pid_t pid) {
 }
 
 Cost run_plain(const std::vector<std::string>& argv) {
-  std::vector<char*> arguments;
-  for (const std::string& argument : argv) {
-    arguments.push_back(const_cast<char*>(argument.c_str()));
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments = fakes::argv_pointers(argv);
   const Clock::time_point started_at = Clock::now();
   const pid_t child = fork();
   if (child < 0) {

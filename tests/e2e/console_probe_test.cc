@@ -8,6 +8,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/spawn.h"
 
 namespace e2e {
 namespace {
@@ -218,8 +219,8 @@ TEST(ConsoleProbe, ATerminalThatDoesNotAnswerDelaysTheStartOnlyBriefly) {
 }
 
 TEST(ConsoleProbe, WithoutATerminalSaysSoAndExitsZero) {
-  const DetachedRun run = run_without_terminal({kProbe, "input"}, kTimeout);
-  EXPECT_TRUE(exited_with_zero(run.status));
+  const fakes::Ended run = fakes::run_without_terminal({kProbe, "input"}, {}, kTimeout);
+  EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.error_output.starts_with("no terminal")) << run.error_output;
   EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << "one line";
 }

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
 
 namespace e2e {
@@ -185,9 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoTerminal, SaysWhyOnOneLineAndEndsWithStatusOne) {
   for (const std::string& program : {kGpnconv, kGenconv}) {
-    const DetachedRun run = run_without_terminal({program}, kTimeout);
-    ASSERT_TRUE(run.status) << program;
-    EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 1) << *run.status;
+    const fakes::Ended run = fakes::run_without_terminal({program}, {}, kTimeout);
+    EXPECT_EQ(run.status, 1) << program;
     const std::string name = program.substr(program.rfind('/') + 1);
     EXPECT_TRUE(run.error_output.starts_with(name + ": no terminal to run on (/dev/tty: "))
         << run.error_output;

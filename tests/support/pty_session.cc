@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/support/spawn.h"
+
 namespace e2e {
 namespace {
 
@@ -52,34 +54,6 @@ std::string read_whole(int fd) {
     content.append(buffer, static_cast<std::size_t>(got));
     offset += got;
   }
-}
-
-std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv) {
-    pointers.push_back(const_cast<char*>(argument.c_str()));
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// In the child between fork and exec: system calls only. Signals as a shell leaves them.
-void prepare_child_signals() {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
-    signal(signal_number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-std::optional<int> reap(pid_t child, bool wait) {
-  int status = 0;
-  const pid_t done = waitpid(child, &status, wait ? 0 : WNOHANG);
-  if (done == child) {
-    return status;
-  }
-  return std::nullopt;
 }
 
 void append_utf8(std::string& out, uint32_t code_point) {
@@ -147,7 +121,7 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
     fail("pipe2");
   }
   const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-  std::vector<char*> arguments = argv_pointers(argv);
+  std::vector<char*> arguments = fakes::argv_pointers(argv);
   const bool hangup_ignored = options_.hangup_ignored;
   const char* directory = options_.directory.empty() ? nullptr : options_.directory.c_str();
   started_at_ = Clock::now();
@@ -172,7 +146,7 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
       sigaddset(&hold, SIGTTOU);
       sigprocmask(SIG_BLOCK, &hold, nullptr);
       tcsetpgrp(slave_, getpid());
-      prepare_child_signals();
+      fakes::restore_shell_signals();
       if (hangup_ignored) {
         signal(SIGHUP, SIG_IGN);
       }
@@ -411,38 +385,6 @@ int PtySession::on_bell(void* self) {
 int PtySession::on_scrolled_off(int, const VTermScreenCell*, void* self) {
   ++static_cast<PtySession*>(self)->lines_scrolled_off_;
   return 1;
-}
-
-DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout) {
-  const int error_file = temporary_file();
-  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-  std::vector<char*> arguments = argv_pointers(argv);
-  const pid_t child = fork();
-  if (child < 0) {
-    fail("fork");
-  }
-  if (child == 0) {
-    prepare_child_signals();
-    setsid();  // a new session has no controlling terminal
-    dup2(null_device, STDIN_FILENO);
-    dup2(null_device, STDOUT_FILENO);
-    dup2(error_file, STDERR_FILENO);
-    execv(arguments[0], arguments.data());
-    _exit(127);
-  }
-  close(null_device);
-  DetachedRun run;
-  const auto deadline = Clock::now() + timeout;
-  while (!(run.status = reap(child, false)) && Clock::now() < deadline) {
-    poll(nullptr, 0, 10);
-  }
-  if (!run.status) {
-    kill(child, SIGKILL);
-    reap(child, true);
-  }
-  run.error_output = read_whole(error_file);
-  close(error_file);
-  return run;
 }
 
 bool type_names(PtySession& session, std::string_view source, std::string_view result,

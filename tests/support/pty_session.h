@@ -143,14 +143,6 @@ class PtySession {
   std::vector<VTermProp> other_properties_set_;
 };
 
-struct DetachedRun {
-  std::optional<int> status;
-  std::string error_output;
-};
-
-/// Runs a program in a new session without any terminal; standard input and output /dev/null.
-DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout);
-
 /// Waits for each of the two prompts (rows 1 and 2) and types the name and Enter at it; false
 /// when a prompt did not come within `patience`.
 bool type_names(PtySession& session, std::string_view source, std::string_view result,
