@@ -18,6 +18,7 @@ namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using Rows = std::vector<std::string>;
 using fakes::TempDirectory;
 
 constexpr auto kTimeout = 10s;
@@ -70,9 +71,7 @@ TEST(LargeTerminal, ShowsNothingButTheScreenFromTheFirstFrameToTheEnd) {
   PtySession session({kGpnconv}, options);
   ASSERT_TRUE(shows_first_prompt_with(session, "")) << dump(session);
   EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
-  for (int row = 2; row <= 25; ++row) {
-    EXPECT_EQ(session.row_text(row).substr(0, 80), std::string(80, ' ')) << dump(session);
-  }
+  EXPECT_EQ(session.rows(2, 25), Rows(24, "")) << dump(session);
   session.type("src\r");
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
@@ -207,7 +206,7 @@ TEST(SmallestTerminal, FortyByTwentyFourRunsTheNarrowScreen) {
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
-  EXPECT_EQ(row_from(session, 13, 20).substr(0, 4), "HEAD") << dump(session);
+  EXPECT_EQ(session.rows(13, 13), Rows{std::string(19, ' ') + "HEAD"}) << dump(session);
   EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), "HEAD\r\n1 25.\r\nEND\r\nEND\r\n");
   expect_terminal_left_as_found(session);
 }

@@ -50,9 +50,9 @@ TEST_P(HostileContent, GivesWhatTheRulesSay) {
   } else {
     EXPECT_TRUE(reports.empty()) << dump(session);
   }
-  // "Проверьте исходный файл " from column 10.
-  EXPECT_EQ(e2e::row_from(session, 13, 10).starts_with("Проверьте исходный файл "), c.message)
-      << dump(session);
+  // The message stands alone on row 13, from column 10.
+  const std::vector<std::string> message{c.message ? "         Проверьте исходный файл" : ""};
+  EXPECT_EQ(session.rows(13, 13), message) << dump(session);
   e2e::expect_terminal_left_as_found(session);
 }
 
