@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
@@ -48,6 +49,22 @@ struct ConsoleRig {
   fakes::FakeTickTimer timer;
   Console console;
 };
+
+/// Each byte as a key with scan code 0.
+inline std::vector<host::Key> keys_of(std::string_view bytes) {
+  std::vector<host::Key> keys;
+  for (const char byte : bytes) {
+    keys.push_back({static_cast<uint8_t>(byte), 0});
+  }
+  return keys;
+}
+
+/// The keys of `first`, then those of `more`.
+inline std::vector<host::Key> operator+(std::vector<host::Key> first,
+                                        const std::vector<host::Key>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
 
 inline host::ScreenPosition at(int row, int column) {
   return {static_cast<int16_t>(row), static_cast<int16_t>(column)};

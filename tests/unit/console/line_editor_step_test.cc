@@ -7,6 +7,7 @@
 #include "services/console/line_editor.h"
 #include "services/console/screen_model.h"
 #include "tests/support/fake_display.h"
+#include "tests/unit/console/console_rig.h"
 
 // The line editor on its own, fed one key at a time over a screen model: what each key does to
 // the line, the echo and the cursor, without the console around it.
@@ -17,23 +18,6 @@ using Rows = std::vector<std::string>;
 
 constexpr host::Key kLeftArrow{0, host::kLeftArrowScanCode};
 constexpr host::Key kEnter{0x0D, 0};
-
-host::ScreenPosition at(int row, int column) {
-  return {static_cast<int16_t>(row), static_cast<int16_t>(column)};
-}
-
-std::vector<host::Key> keys_of(std::string_view bytes) {
-  std::vector<host::Key> keys;
-  for (const char byte : bytes) {
-    keys.push_back({static_cast<uint8_t>(byte), 0});
-  }
-  return keys;
-}
-
-std::vector<host::Key> operator+(std::vector<host::Key> first, const std::vector<host::Key>& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
 
 /// Feeds `keys` (no Enter among them), each of which must leave the editor editing.
 void feed_all(LineEditor& editor, const std::vector<host::Key>& keys) {

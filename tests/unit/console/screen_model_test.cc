@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "tests/support/fake_display.h"
+#include "tests/unit/console/console_rig.h"
 
 namespace services {
 namespace {
 
 using Rows = std::vector<std::string>;
-
-host::ScreenPosition at(int row, int column) {
-  return {static_cast<int16_t>(row), static_cast<int16_t>(column)};
-}
 
 /// The whole screen as rows without trailing blanks: `top` from row `first`, every other row
 /// blank.
