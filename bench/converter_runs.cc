@@ -15,15 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/cost.h"
 #include "bench/dialogue.h"
-#include "bench/pty_program.h"
 #include "bench/statistics.h"
 
 namespace {
-
-using bench::median;
-using bench::minimum;
-using bench::ratios;
 
 using bench::median;
 using bench::minimum;

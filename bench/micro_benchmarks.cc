@@ -1,18 +1,24 @@
 // Where a data line's time goes inside the services: read_line, each of the five field scans
 // (on the bytes, and one step at a time as when the storage is nearly full), and a write
-// request through the open-file table. The host stand-ins cost nothing.
+// request through the open-file table. The host stand-ins are the tests' fakes, which cost next
+// to nothing here: nothing is drawn, typed, printed or waited for.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 
-#include "bench/quiet_host.h"
 #include "convert/field_scan.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
 #include "services/text/text_storage.h"
+#include "tests/support/endless_file.h"
+#include "tests/support/fake_display.h"
+#include "tests/support/fake_keyboard.h"
+#include "tests/support/fake_printer.h"
+#include "tests/support/fake_serial_ports.h"
+#include "tests/support/fake_tick_timer.h"
 
 namespace {
 
@@ -38,13 +44,13 @@ struct Services {
   }
   services::ErrorChannel errors;
   services::TextStorage texts{errors};
-  bench::QuietDisplay display;
-  bench::NoKeyboard keyboard;
-  bench::StillTimer timer;
+  fakes::FakeDisplay display;
+  fakes::FakeKeyboard keyboard;
+  fakes::FakeTickTimer timer;
   services::Console console{errors, texts, display, keyboard, timer};
-  bench::EndlessFile dos;
-  bench::NoPrinters printers;
-  bench::NoSerialPorts serial_ports;
+  fakes::EndlessFile dos;
+  fakes::FakePrinters printers;
+  fakes::FakeSerialPorts serial_ports;
   services::Files files;
 };
 

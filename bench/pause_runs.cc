@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/cost.h"
 #include "bench/dialogue.h"
-#include "bench/pty_program.h"
 #include "bench/statistics.h"
 
 namespace {
@@ -29,14 +29,14 @@ struct PauseCost {
 };
 
 PauseCost one_pause(const std::string& directory) {
-  bench::PtyProgram program({GPNCONV_PATH}, directory);
+  e2e::PtySession program({GPNCONV_PATH}, bench::converter_terminal(directory));
   bench::answer_prompts(program, "pause", "paused");
   if (!program.wait_for_text(kMessageRow, kMessage, 5000ms)) {
     throw std::runtime_error("no message on row 13: " + program.row_text(kMessageRow));
   }
   const bench::Clock::time_point shown = bench::Clock::now();
-  const double cpu_before = program.cpu_seconds();
-  const bench::Cost cost = program.wait_for_exit();
+  const double cpu_before = bench::cpu_seconds_of(program.job());
+  const bench::Cost cost = bench::wait_for_cost(program);
   const double wall = std::chrono::duration<double>(bench::Clock::now() - shown).count();
   return {wall, cost.cpu_seconds() - cpu_before};
 }

@@ -1,6 +1,6 @@
 // Start-up of each converter under a pseudo-terminal: the time from the program's start (the
-// fork) to its first prompt on the screen, with an emulator that answers the cursor query at
-// once and, for comparison, with one that stays silent. Then the CPU time the program spends
+// harness's fork) to its first prompt on the screen, with an emulator that answers the cursor query
+// at once and, for comparison, with one that stays silent. Then the CPU time the program spends
 // waiting for the first key, which shows whether it sleeps or spins.
 //   startup_runs RUNS
 
@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/pty_program.h"
+#include "bench/cost.h"
+#include "bench/dialogue.h"
 #include "bench/statistics.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr Program kPrograms[] = {{"gpnconv", GPNCONV_PATH}, {"genconv", GENCONV_
 
 /// Seconds from the start to the first prompt; the program is killed afterwards.
 double seconds_to_first_prompt(const Program& program, bool emulator_answers) {
-  bench::PtyProgram run({program.path}, ".", emulator_answers);
+  e2e::PtySession run({program.path}, bench::converter_terminal(".", emulator_answers));
   if (!run.wait_for_text(1, kFirstPromptEnd, 5000ms)) {
     throw std::runtime_error(std::string(program.name) + ": no prompt");
   }
@@ -40,13 +41,13 @@ double seconds_to_first_prompt(const Program& program, bool emulator_answers) {
 
 /// CPU seconds the program uses while it waits at the first prompt for `kIdleWait`.
 double cpu_seconds_waiting_for_a_key(const Program& program) {
-  bench::PtyProgram run({program.path}, ".");
+  e2e::PtySession run({program.path}, bench::converter_terminal("."));
   if (!run.wait_for_text(1, kFirstPromptEnd, 5000ms)) {
     throw std::runtime_error(std::string(program.name) + ": no prompt");
   }
-  const double before = run.cpu_seconds();
+  const double before = bench::cpu_seconds_of(run.job());
   std::this_thread::sleep_for(kIdleWait);
-  return run.cpu_seconds() - before;
+  return bench::cpu_seconds_of(run.job()) - before;
 }
 
 void report(const char* what, const std::vector<double>& seconds) {

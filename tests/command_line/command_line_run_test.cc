@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/command_line/spawn.h"
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
 
 namespace command_line_test {
 namespace {
 
+using fakes::Ended;
+using fakes::run_without_terminal;
+using fakes::Start;
 using fakes::TempDirectory;
 using faults::kGenconv;
 using faults::kGpnconv;
@@ -30,16 +33,16 @@ const std::string kAccessDenied =
     "a result that is the source file itself under another spelling or link\n";
 
 std::string example(const std::string& name) {
-  return faults::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+  return fakes::TempDirectory::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
 }
 
 // The interactive program under a terminal, the names typed: the result it wrote.
 std::string interactive_result(const std::string& program, const std::string& source_name,
                                const std::string& result_file) {
   e2e::PtySession session({program});
-  EXPECT_TRUE(faults::type_names(session, source_name, "dialogue"));
+  EXPECT_TRUE(e2e::type_names(session, source_name, "dialogue", faults::kPatience));
   EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(faults::kPatience)));
-  return faults::contents_of(result_file);
+  return fakes::TempDirectory::contents_of(result_file);
 }
 
 TEST(CommandLine, ConvertsTheExamplesAsTheDialogueDoesWithNoTerminal) {
@@ -52,29 +55,30 @@ TEST(CommandLine, ConvertsTheExamplesAsTheDialogueDoesWithNoTerminal) {
                      {kGenconv, "STATIONS.GEN", "STATIONS-CONVERTED.GEN", "DIALOGUE.GEN"}};
   for (const auto& c : cases) {
     TempDirectory directory;
-    faults::write_file(c.source, example(c.source));
-    const Ended ended = run_program({c.program, c.source, "converted listing"});
+    fakes::TempDirectory::write_file(c.source, example(c.source));
+    const Ended ended = run_without_terminal({c.program, c.source, "converted listing"});
     EXPECT_EQ(ended.status, 0) << ended.error_output;
     EXPECT_EQ(ended.output, "");
     EXPECT_EQ(ended.error_output, "");
-    EXPECT_EQ(faults::contents_of("converted listing"), example(c.converted)) << c.source;
+    EXPECT_EQ(fakes::TempDirectory::contents_of("converted listing"), example(c.converted))
+        << c.source;
     const std::string typed = std::filesystem::path(c.source).stem();
     EXPECT_EQ(interactive_result(c.program, typed, c.dialogue_result),
-              faults::contents_of("converted listing"))
+              fakes::TempDirectory::contents_of("converted listing"))
         << c.source;
   }
 }
 
 TEST(CommandLine, StandardInputAndOutputByDash) {
   TempDirectory directory;
-  faults::write_file("survey", example("SURVEY.GPN"));
-  const Ended ended = run_program({kGpnconv, "-", "-"}, Start().input_from("survey"));
+  fakes::TempDirectory::write_file("survey", example("SURVEY.GPN"));
+  const Ended ended = run_without_terminal({kGpnconv, "-", "-"}, Start().input_from("survey"));
   EXPECT_EQ(ended.status, 0) << ended.error_output;
   EXPECT_EQ(ended.output, example("SURVEY-CONVERTED.GPN"));
   EXPECT_EQ(ended.error_output, "");
   // Only the result on standard output: the header lines genconv shows go nowhere.
-  faults::write_file("stations", example("STATIONS.GEN"));
-  const Ended gen = run_program({kGenconv, "stations", "-"});
+  fakes::TempDirectory::write_file("stations", example("STATIONS.GEN"));
+  const Ended gen = run_without_terminal({kGenconv, "stations", "-"});
   EXPECT_EQ(gen.status, 0) << gen.error_output;
   EXPECT_EQ(gen.output, example("STATIONS-CONVERTED.GEN"));
 }
@@ -98,16 +102,16 @@ class Ending : public testing::TestWithParam<EndingCase> {};
 TEST_P(Ending, GivesItsStatusAndOneLine) {
   const EndingCase& c = GetParam();
   TempDirectory directory;
-  faults::write_file("src", c.source);
+  fakes::TempDirectory::write_file("src", c.source);
   std::filesystem::create_directory("dir");
   std::vector<std::string> argv{c.program};
   argv.insert(argv.end(), c.names.begin(), c.names.end());
-  const Ended ended = run_program(argv);
+  const Ended ended = run_without_terminal(argv);
   EXPECT_EQ(ended.status, c.status);
   EXPECT_EQ(ended.error_output, c.error_line);
   EXPECT_EQ(ended.output, "");
-  EXPECT_EQ(faults::contents_of("out"), c.result);
-  EXPECT_EQ(faults::contents_of("src"), c.source) << "the source is never touched";
+  EXPECT_EQ(fakes::TempDirectory::contents_of("out"), c.result);
+  EXPECT_EQ(fakes::TempDirectory::contents_of("src"), c.source) << "the source is never touched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,21 +229,23 @@ TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
   };
   for (const auto& c : cases) {
     TempDirectory directory;
-    faults::write_file("src", source);
-    const Ended ended = run_program({kGpnconv, "src", "out"}, Start().file_size_limit(c.limit));
+    fakes::TempDirectory::write_file("src", source);
+    const Ended ended =
+        run_without_terminal({kGpnconv, "src", "out"}, Start().file_size_limit(c.limit));
     EXPECT_EQ(ended.status, c.status) << "limit " << c.limit;
     EXPECT_EQ(ended.error_output, c.error_line) << "limit " << c.limit;
-    EXPECT_EQ(faults::contents_of("out"), source.substr(0, c.limit)) << "limit " << c.limit;
+    EXPECT_EQ(fakes::TempDirectory::contents_of("out"), source.substr(0, c.limit))
+        << "limit " << c.limit;
   }
   // Standard output on a file under the same limit.
   TempDirectory directory;
-  faults::write_file("src", source);
-  const Ended ended =
-      run_program({kGpnconv, "src", "-"},
-                  Start().output_to("out", O_WRONLY | O_CREAT | O_TRUNC).file_size_limit(9));
+  fakes::TempDirectory::write_file("src", source);
+  const Ended ended = run_without_terminal(
+      {kGpnconv, "src", "-"},
+      Start().output_to("out", O_WRONLY | O_CREAT | O_TRUNC).file_size_limit(9));
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.error_output, "gpnconv: src:1: error 61 at line 40: " + kDiskFull);
-  EXPECT_EQ(faults::contents_of("out"), source.substr(0, 9));
+  EXPECT_EQ(fakes::TempDirectory::contents_of("out"), source.substr(0, 9));
 }
 
 TEST(CommandLine, StandardOutputThatIsTheSourceIsRefused) {
@@ -255,18 +261,19 @@ TEST(CommandLine, StandardOutputThatIsTheSourceIsRefused) {
   };
   for (const auto& c : cases) {
     TempDirectory directory;
-    faults::write_file("src", "  1  2  3\r\nEND\r\n");
+    fakes::TempDirectory::write_file("src", "  1  2  3\r\nEND\r\n");
     std::vector<std::string> argv{kGpnconv};
     argv.insert(argv.end(), c.names.begin(), c.names.end());
-    const Ended ended =
-        run_program(argv, Start().input_from(c.standard_input).output_to("src", c.output_flags));
+    const Ended ended = run_without_terminal(
+        argv, Start().input_from(c.standard_input).output_to("src", c.output_flags));
     EXPECT_EQ(ended.status, 1) << c.what;
     EXPECT_EQ(ended.error_output, "gpnconv: standard output: error 75 at line 0: " + kAccessDenied)
         << c.what;
-    EXPECT_EQ(faults::contents_of("src"), "  1  2  3\r\nEND\r\n") << c.what;
+    EXPECT_EQ(fakes::TempDirectory::contents_of("src"), "  1  2  3\r\nEND\r\n") << c.what;
   }
   // /dev/null on both sides is no source to protect.
-  const Ended null = run_program({kGpnconv, "-", "-"}, Start().output_to("/dev/null", O_WRONLY));
+  const Ended null =
+      run_without_terminal({kGpnconv, "-", "-"}, Start().output_to("/dev/null", O_WRONLY));
   EXPECT_EQ(null.error_output, "gpnconv: standard input:1: error 62 at line 1: " + kNoEndMarker);
 }
 
@@ -274,13 +281,13 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
   for (const std::string& program : {kGpnconv, kGenconv}) {
     const std::string name = std::filesystem::path(program).filename();
     for (const char* option : {"-h", "--help"}) {
-      const Ended help = run_program({program, option});
+      const Ended help = run_without_terminal({program, option});
       EXPECT_EQ(help.status, 0);
       EXPECT_TRUE(help.output.starts_with("Usage: " + name + " [SOURCE RESULT]\n")) << help.output;
       EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
       EXPECT_EQ(help.error_output, "");
     }
-    const Ended version = run_program({program, "--version"});
+    const Ended version = run_without_terminal({program, "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, name + " " + PROJECT_VERSION + "\n");
     struct {
@@ -293,7 +300,7 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
     for (const auto& w : wrong) {
       std::vector<std::string> argv{program};
       argv.insert(argv.end(), w.words.begin(), w.words.end());
-      const Ended ended = run_program(argv);
+      const Ended ended = run_without_terminal(argv);
       EXPECT_EQ(ended.status, 2) << w.complaint;
       EXPECT_EQ(ended.output, "");
       EXPECT_TRUE(ended.error_output.starts_with(name + ": " + w.complaint + "\nUsage: " + name))
@@ -303,26 +310,27 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenFails) {
-  const Ended ended = run_program({kGpnconv, "--help"}, Start().output_to("/dev/full", O_WRONLY));
+  const Ended ended =
+      run_without_terminal({kGpnconv, "--help"}, Start().output_to("/dev/full", O_WRONLY));
   EXPECT_EQ(ended.status, 1);
 }
 
 // Without arguments the program needs its terminal, and says so; with names it needs none.
 TEST(CommandLine, OnlyTheDialogueNeedsATerminal) {
   TempDirectory directory;
-  faults::write_file("src", "END\r\n");
-  const Ended dialogue = run_program({kGpnconv});
+  fakes::TempDirectory::write_file("src", "END\r\n");
+  const Ended dialogue = run_without_terminal({kGpnconv});
   EXPECT_EQ(dialogue.status, 1);
   EXPECT_TRUE(dialogue.error_output.starts_with("gpnconv: ")) << dialogue.error_output;
-  const Ended names = run_program({kGpnconv, "src", "out"});
+  const Ended names = run_without_terminal({kGpnconv, "src", "out"});
   EXPECT_EQ(names.status, 0) << names.error_output;
-  EXPECT_EQ(faults::contents_of("out"), "END\r\n");
+  EXPECT_EQ(fakes::TempDirectory::contents_of("out"), "END\r\n");
 }
 
 // Started from a terminal, a run with names leaves it alone: nothing drawn, its modes kept.
 TEST(CommandLine, LeavesTheControllingTerminalAlone) {
   TempDirectory directory;
-  faults::write_file("src", "  NOBLANK\r\n");
+  fakes::TempDirectory::write_file("src", "  NOBLANK\r\n");
   e2e::PtySession session({kGpnconv, "src", "out"});
   const std::optional<int> status = session.wait_for_exit(faults::kPatience);
   ASSERT_TRUE(status && WIFEXITED(*status));

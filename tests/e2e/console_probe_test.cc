@@ -6,13 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/spawn.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using Rows = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeout = 10s;
@@ -45,8 +47,8 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(row_from(session, 1, 23), sixty.substr(0, 58));
-  EXPECT_TRUE(session.row_text(2).starts_with("89 "));
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + sixty.substr(0, 58), "89"}))
+      << dump(session);
   session.type("\x7f\x7f\x08");
   ASSERT_TRUE(session.pump_until(
       [&] {
@@ -54,8 +56,8 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_TRUE(row_from(session, 1, 23).starts_with(sixty.substr(0, 57) + " "));
-  EXPECT_EQ(session.row_text(2), std::string(80, ' '));
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + sixty.substr(0, 57), ""}))
+      << dump(session);
 
   // Esc erases everything typed.
   session.type("\x1b");
@@ -65,7 +67,7 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(row_from(session, 1, 23), std::string(58, ' '));
+  EXPECT_EQ(session.rows(1, 2), (Rows{"Имя исходного файла ?", ""})) << dump(session);
 
   // Arrows, function keys, Tab and Ctrl-C do nothing; then Left arrow removes like Backspace.
   session.type(
@@ -125,7 +127,8 @@ TEST(ConsoleProbe, FortyColumnsOnASixtyColumnTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(row_from(session, 1, 23).substr(0, 18), "abcdefghijklmnopqr");
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + "abcdefghijklmnopqr", "stu"}))
+      << dump(session);
   for (int column = 41; column <= 60; ++column) {
     EXPECT_EQ(session.cell(1, column).chars[0], 0u) << "column " << column << " was drawn";
   }
@@ -203,7 +206,7 @@ PtyOptions cursor_left_at_row_5_column_10() {
 TEST(ConsoleProbe, OutputStartsWhereThePreviousProgramLeftTheCursor) {
   PtySession session({kProbe, "start"}, cursor_left_at_row_5_column_10());
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
-  EXPECT_EQ(row_from(session, 5, 10).substr(0, 4), "here") << dump(session);
+  EXPECT_EQ(session.rows(5, 6), (Rows{"         here", ""})) << dump(session);
 }
 
 TEST(ConsoleProbe, ATerminalThatDoesNotAnswerDelaysTheStartOnlyBriefly) {
@@ -218,8 +221,8 @@ TEST(ConsoleProbe, ATerminalThatDoesNotAnswerDelaysTheStartOnlyBriefly) {
 }
 
 TEST(ConsoleProbe, WithoutATerminalSaysSoAndExitsZero) {
-  const DetachedRun run = run_without_terminal({kProbe, "input"}, kTimeout);
-  EXPECT_TRUE(exited_with_zero(run.status));
+  const fakes::Ended run = fakes::run_without_terminal({kProbe, "input"}, {}, kTimeout);
+  EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.error_output.starts_with("no terminal")) << run.error_output;
   EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << "one line";
 }

@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/temp_directory.h"
 
 namespace e2e {
@@ -12,6 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using fakes::TempDirectory;
+using Rows = std::vector<std::string>;
 
 constexpr auto kTimeout = 10s;
 const std::string kGpnconv = GPNCONV;
@@ -45,7 +47,7 @@ class ConverterRun {
         },
         kTimeout))
         << dump(session_);
-    EXPECT_EQ(row_from(session_, 1, 23).substr(0, source_name.size()), source_name);
+    EXPECT_EQ(session_.rows(1, 1), Rows{std::string(kSourcePrompt) + source_name});
     session_.type(result_name + "\r");
   }
 
@@ -71,7 +73,9 @@ TEST(Gpnconv, ConvertsAListingUnderTheTerminal) {
   run.answer("survey", "out");
   run.expect_clean_end();
   EXPECT_EQ(run.session().cursor(), (Position{3, 1})) << dump(run.session());
-  EXPECT_EQ(row_from(run.session(), 2, 29).substr(0, 3), "out");
+  EXPECT_EQ(run.session().rows(1, 3),
+            (Rows{std::string(kSourcePrompt) + "survey", std::string(kResultPrompt) + "out", ""}))
+      << dump(run.session());
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "  1001  12345.  100000.\r\nEND\r\n");
 }
 
@@ -79,7 +83,7 @@ TEST(Gpnconv, MissingSourceIsReportedAndNoResultIsMade) {
   ConverterRun run(kGpnconv, "other.gpn", "END\r\n");
   run.answer("nosuch", "out");
   run.expect_clean_end();
-  EXPECT_EQ(run.session().row_text(3).substr(0, 18), " 0             53 ") << dump(run.session());
+  EXPECT_EQ(run.session().rows(3, 4), (Rows{" 0             53", ""})) << dump(run.session());
   EXPECT_EQ(run.session().cursor(), (Position{4, 1}));
   EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
 }
@@ -90,9 +94,8 @@ TEST(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
   ASSERT_TRUE(run.session().wait_for_text(13, "Проверьте исходный файл", kTimeout))
       << dump(run.session());
   const auto shown = std::chrono::steady_clock::now();
-  EXPECT_TRUE(row_from(run.session(), 13, 10).starts_with("Проверьте исходный файл "))
+  EXPECT_EQ(run.session().rows(13, 13), Rows{"         Проверьте исходный файл"})
       << dump(run.session());
-  EXPECT_EQ(run.session().row_text(13).substr(0, 9), std::string(9, ' '));
   run.expect_clean_end();
   // 35 ticks at the least; the upper bound only catches a hang.
   EXPECT_GE(std::chrono::steady_clock::now() - shown, 1800ms);
@@ -104,8 +107,7 @@ TEST(Gpnconv, ResultOnTheScreen) {
   ConverterRun run(kGpnconv, "SRC.GPN", "  7  1.5000  2\r\nEND\r\n");
   run.answer("src", "scrn:");
   run.expect_clean_end();
-  EXPECT_EQ(run.session().row_text(3).substr(0, 14), "  7  1500.0  2") << dump(run.session());
-  EXPECT_EQ(run.session().row_text(4).substr(0, 4), "END ");
+  EXPECT_EQ(run.session().rows(3, 5), (Rows{"  7  1500.0  2", "END", ""})) << dump(run.session());
   EXPECT_FALSE(TempDirectory::exists("SCRN:.GPN"));
 }
 
@@ -114,7 +116,8 @@ TEST(Genconv, ShowsEachHeaderOverTheOneBefore) {
                    "LONGER HEADER\r\n101 1.250\r\nEND\r\nSHORT\r\n102 2.5\r\nEND\r\nEND\r\n");
   run.answer("stations", "out");
   run.expect_clean_end();
-  EXPECT_EQ(row_from(run.session(), 13, 20).substr(0, 14), "SHORTR HEADER ") << dump(run.session());
+  EXPECT_EQ(run.session().rows(13, 13), Rows{std::string(19, ' ') + "SHORTR HEADER"})
+      << dump(run.session());
   EXPECT_EQ(run.session().cursor(), (Position{14, 1}));
   EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"),
             "LONGER HEADER\r\n101 1250.\r\nEND\r\nSHORT\r\n102 25.\r\nEND\r\nEND\r\n");
@@ -124,7 +127,7 @@ TEST(Genconv, MissingFinalEndMarkerIsReportedBelowTheHeader) {
   ConverterRun run(kGenconv, "SRC.GEN", "HEAD\r\nEND\r\n");
   run.answer("src", "out");
   run.expect_clean_end();
-  EXPECT_EQ(run.session().row_text(14).substr(0, 18), " 50            62 ") << dump(run.session());
+  EXPECT_EQ(run.session().rows(14, 15), (Rows{" 50            62", ""})) << dump(run.session());
   EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), "HEAD\r\nEND\r\n");
 }
 

@@ -38,16 +38,4 @@ void expect_terminal_left_as_found(const PtySession& session) {
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&background));
 }
 
-std::string row_from(const PtySession& session, int row, std::size_t column) {
-  // Columns of the emulator's row as UTF-8: skip code points, not bytes.
-  const std::string text = session.row_text(row);
-  std::size_t at = 0;
-  for (std::size_t skipped = 1; skipped < column && at < text.size(); ++skipped) {
-    do {
-      ++at;
-    } while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-  }
-  return text.substr(at);
-}
-
 }  // namespace e2e

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 namespace e2e {
 
@@ -16,7 +16,5 @@ bool exited_with_zero(std::optional<int> status);
 /// A run ends as it found the terminal: its modes, the emulator's pen and properties, no scroll,
 /// only the sequences the programs send, colours reset and the cursor shown last.
 void expect_terminal_left_as_found(const PtySession& session);
-/// Row `row` from column `column` on, as UTF-8.
-std::string row_from(const PtySession& session, int row, std::size_t column);
 
 }  // namespace e2e

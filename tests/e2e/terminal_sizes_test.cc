@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
 #include "tests/e2e/terminal_checks.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using Rows = std::vector<std::string>;
 using fakes::TempDirectory;
 
 constexpr auto kTimeout = 10s;
@@ -69,9 +71,7 @@ TEST(LargeTerminal, ShowsNothingButTheScreenFromTheFirstFrameToTheEnd) {
   PtySession session({kGpnconv}, options);
   ASSERT_TRUE(shows_first_prompt_with(session, "")) << dump(session);
   EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
-  for (int row = 2; row <= 25; ++row) {
-    EXPECT_EQ(session.row_text(row).substr(0, 80), std::string(80, ' ')) << dump(session);
-  }
+  EXPECT_EQ(session.rows(2, 25), Rows(24, "")) << dump(session);
   session.type("src\r");
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
@@ -185,9 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoTerminal, SaysWhyOnOneLineAndEndsWithStatusOne) {
   for (const std::string& program : {kGpnconv, kGenconv}) {
-    const DetachedRun run = run_without_terminal({program}, kTimeout);
-    ASSERT_TRUE(run.status) << program;
-    EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 1) << *run.status;
+    const fakes::Ended run = fakes::run_without_terminal({program}, {}, kTimeout);
+    EXPECT_EQ(run.status, 1) << program;
     const std::string name = program.substr(program.rfind('/') + 1);
     EXPECT_TRUE(run.error_output.starts_with(name + ": no terminal to run on (/dev/tty: "))
         << run.error_output;
@@ -207,7 +206,7 @@ TEST(SmallestTerminal, FortyByTwentyFourRunsTheNarrowScreen) {
   ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
-  EXPECT_EQ(row_from(session, 13, 20).substr(0, 4), "HEAD") << dump(session);
+  EXPECT_EQ(session.rows(13, 13), Rows{std::string(19, ' ') + "HEAD"}) << dump(session);
   EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), "HEAD\r\n1 25.\r\nEND\r\nEND\r\n");
   expect_terminal_left_as_found(session);
 }

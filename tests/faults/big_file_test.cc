@@ -80,7 +80,7 @@ long peak_kilobytes_converting(const BigCase& c, std::size_t count) {
   {
     e2e::PtySession session(
         command(c.program, {.file_size = {}, .address_space = {}, .peak_memory_file = peak_file}));
-    if (!type_names(session, "src", "out")) {
+    if (!e2e::type_names(session, "src", "out", kPatience)) {
       ADD_FAILURE() << dump(session);
       return -1;
     }
@@ -90,7 +90,7 @@ long peak_kilobytes_converting(const BigCase& c, std::size_t count) {
   }
   EXPECT_TRUE(holds_repeated("OUT" + c.extension, c, c.converted_line, count)) << count;
   EXPECT_TRUE(holds_repeated("SRC" + c.extension, c, c.line, count)) << count;
-  return std::strtol(contents_of(peak_file).c_str(), nullptr, 10);
+  return std::strtol(TempDirectory::contents_of(peak_file).c_str(), nullptr, 10);
 }
 
 class BigFile : public ::testing::TestWithParam<BigCase> {};

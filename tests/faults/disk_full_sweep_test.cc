@@ -11,6 +11,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
 namespace faults {
@@ -37,7 +38,7 @@ void PrintTo(const SweepCase& c, std::ostream* out) {
 }
 
 std::string example(const std::string& name) {
-  return contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+  return TempDirectory::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
 }
 
 class DiskFullSweep : public ::testing::TestWithParam<SweepCase> {};
@@ -55,15 +56,16 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
   std::size_t faults = 0;
   for (std::size_t limit = 0; limit <= full.size(); ++limit) {
     fakes::TempDirectory directory;
-    write_file("SRC" + c.extension, source);
+    TempDirectory::write_file("SRC" + c.extension, source);
     e2e::PtySession session(
         command(c.program, {.file_size = limit, .address_space = {}, .peak_memory_file = {}}));
-    ASSERT_TRUE(type_names(session, "src", "out")) << e2e::dump(session);
+    ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << e2e::dump(session);
     const std::optional<int> status = session.wait_for_exit(kPatience);
     ASSERT_TRUE(status) << "limit " << limit << "\n" << e2e::dump(session);
     EXPECT_TRUE(e2e::exited_with_zero(status)) << "limit " << limit;
-    EXPECT_EQ(contents_of("OUT" + c.extension), full.substr(0, limit)) << "limit " << limit;
-    EXPECT_EQ(contents_of("SRC" + c.extension), source) << "limit " << limit;
+    EXPECT_EQ(TempDirectory::contents_of("OUT" + c.extension), full.substr(0, limit))
+        << "limit " << limit;
+    EXPECT_EQ(TempDirectory::contents_of("SRC" + c.extension), source) << "limit " << limit;
     e2e::expect_terminal_left_as_found(session);
 
     const std::vector<int> reports = report_rows(session);
@@ -79,7 +81,8 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
       }
     }
     ASSERT_EQ(reports.size(), 1u) << "limit " << limit << "\n" << e2e::dump(session);
-    EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(writing, 61))
+    EXPECT_EQ(session.rows(reports[0], reports[0]).front(),
+              fakes::ProgramRig::report_text(writing, 61))
         << "limit " << limit << "\n"
         << e2e::dump(session);
     ++faults;

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
 namespace faults {
@@ -35,22 +36,23 @@ class HostileContent : public ::testing::TestWithParam<ContentCase> {};
 TEST_P(HostileContent, GivesWhatTheRulesSay) {
   const ContentCase& c = GetParam();
   fakes::TempDirectory directory;
-  write_file("SRC.GPN", c.source);
+  TempDirectory::write_file("SRC.GPN", c.source);
   e2e::PtySession session({kGpnconv});
-  ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+  ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << dump(session);
   EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(kPatience))) << dump(session);
-  EXPECT_EQ(contents_of("OUT.GPN"), c.result);
-  EXPECT_EQ(contents_of("SRC.GPN"), c.source);
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), c.result);
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), c.source);
   const std::vector<int> reports = report_rows(session);
   if (c.report_line) {
     ASSERT_EQ(reports.size(), 1u) << dump(session);
-    EXPECT_EQ(session.row_text(reports[0]).substr(0, 18), report_text(*c.report_line, 62));
+    EXPECT_EQ(session.rows(reports[0], reports[0]).front(),
+              fakes::ProgramRig::report_text(*c.report_line, 62));
   } else {
     EXPECT_TRUE(reports.empty()) << dump(session);
   }
-  // "Проверьте исходный файл " from column 10.
-  EXPECT_EQ(e2e::row_from(session, 13, 10).starts_with("Проверьте исходный файл "), c.message)
-      << dump(session);
+  // The message stands alone on row 13, from column 10.
+  const std::vector<std::string> message{c.message ? "         Проверьте исходный файл" : ""};
+  EXPECT_EQ(session.rows(13, 13), message) << dump(session);
   e2e::expect_terminal_left_as_found(session);
 }
 

@@ -17,8 +17,8 @@
 
 #include "genconv/gen_converter.h"
 #include "gpnconv/gpn_converter.h"
-#include "tests/faults/child_run.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_rig.h"
 
 namespace faults {
@@ -59,9 +59,8 @@ std::vector<std::string> reports_on(const fakes::ProgramRig& rig) {
   static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<std::string> reports;
   for (int row = 1; row <= 25; ++row) {
-    const std::string text = rig.display.row_text(row);
-    if (std::regex_match(text, report)) {
-      reports.push_back(text.substr(0, 18));
+    if (std::regex_match(rig.display.row_text(row), report)) {
+      reports.push_back(rig.display.rows(row, row).front());
     }
   }
   return reports;
@@ -76,23 +75,24 @@ std::string run_case(const NameCase& c, const std::string& extension, const std:
     return "cannot leave the root user";
   }
   fakes::ProgramRig rig;
-  write_file("SRC" + extension, source);
+  TempDirectory::write_file("SRC" + extension, source);
   c.prepare();
   rig.run<Program>(c.source_name, c.result_name);
   std::string wrong;
   fs::permissions("SRC" + extension, fs::perms::owner_read, fs::perm_options::add);
-  if (contents_of("SRC" + extension) != source) {
+  if (TempDirectory::contents_of("SRC" + extension) != source) {
     wrong += "the source changed; ";
   }
   const std::vector<std::string> reports = reports_on(rig);
   if (c.outcome.report) {
-    const std::string expected = report_text(c.outcome.report->line, c.outcome.report->code);
+    const std::string expected =
+        fakes::ProgramRig::report_text(c.outcome.report->line, c.outcome.report->code);
     if (reports.size() != 1 || reports[0] != expected) {
       wrong += "expected the report \"" + expected + "\"; ";
     }
   } else if (!reports.empty()) {
     wrong += "a report \"" + reports[0] + "\"; ";
-  } else if (contents_of(c.outcome.result_file) != converted) {
+  } else if (TempDirectory::contents_of(c.outcome.result_file) != converted) {
     wrong += "no result in " + c.outcome.result_file + "; ";
   }
   if (!wrong.empty()) {
@@ -102,7 +102,7 @@ std::string run_case(const NameCase& c, const std::string& extension, const std:
 }
 
 std::string example(const std::string& name) {
-  return contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+  return TempDirectory::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
 }
 
 void nothing() {}
@@ -155,7 +155,7 @@ std::vector<NameCase> cases(const std::string& extension, const std::string& sou
        reported(0, 75, true)},
       {"ResultReadOnly",
        [=] {
-         write_file("RO" + extension, "old");
+         TempDirectory::write_file("RO" + extension, "old");
          fs::permissions("RO" + extension, fs::perms::owner_read);
        },
        "src", "ro", reported(0, 75, true)},
@@ -201,7 +201,7 @@ TEST(HostileNames, EachEndsAsDesignedAndLeavesTheSource) {
   };
   for (const ProgramCase& program : programs) {
     for (const NameCase& c : cases(program.extension, program.source)) {
-      const std::string wrong = in_child([=] { return program.run(c); }, kPatience);
+      const std::string wrong = fakes::in_child([=] { return program.run(c); }, kPatience);
       EXPECT_EQ(wrong, "") << program.name << " " << c.name;
     }
   }

@@ -1,7 +1,5 @@
 #include "tests/faults/program_session.h"
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 namespace faults {
@@ -24,26 +22,6 @@ std::vector<std::string> command(const std::string& program, const Limits& limit
   return argv;
 }
 
-bool type_names(e2e::PtySession& session, std::string_view source, std::string_view result) {
-  if (!session.wait_for_text(1, "? ", kPatience)) {
-    return false;
-  }
-  session.type(source);
-  session.type("\r");
-  if (!session.wait_for_text(2, "? ", kPatience)) {
-    return false;
-  }
-  session.type(result);
-  session.type("\r");
-  return true;
-}
-
-std::string report_text(int line, int code) {
-  std::string text = " " + std::to_string(line) + " ";
-  text.resize(15, ' ');
-  return text + std::to_string(code) + " ";
-}
-
 std::vector<int> report_rows(const e2e::PtySession& session) {
   static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<int> rows;
@@ -53,16 +31,6 @@ std::vector<int> report_rows(const e2e::PtySession& session) {
     }
   }
   return rows;
-}
-
-std::string contents_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace faults

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/temp_directory.h"
 
 namespace faults {
 
@@ -29,15 +30,9 @@ struct Limits {
 /// The command that runs `program` under `limits`.
 std::vector<std::string> command(const std::string& program, const Limits& limits = {});
 
-/// Waits for each prompt and types the name and Enter; false when a prompt did not come.
-bool type_names(e2e::PtySession& session, std::string_view source, std::string_view result);
-
-/// The report line as the screen shows it: the line number from column 2, the code from 16.
-std::string report_text(int line, int code);
 /// The rows (from 1) that begin like the report of any line and code.
 std::vector<int> report_rows(const e2e::PtySession& session);
 
-std::string contents_of(const std::string& path);
-void write_file(const std::string& path, std::string_view bytes);
+using fakes::TempDirectory;
 
 }  // namespace faults

@@ -80,7 +80,7 @@ TEST_P(EndingSignal, LeavesTheTerminalTheResultAndTheSourceSound) {
       full_result = kConvertedLine;
       break;
   }
-  write_file("SRC.GPN", source);
+  TempDirectory::write_file("SRC.GPN", source);
 
   PtySession session({kGpnconv});
   if (stage == Stage::dialogue) {
@@ -88,7 +88,7 @@ TEST_P(EndingSignal, LeavesTheTerminalTheResultAndTheSourceSound) {
     session.type("sr");
     ASSERT_TRUE(session.wait_for_text(1, "? sr", kPatience)) << dump(session);
   } else {
-    ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+    ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << dump(session);
   }
   if (stage == Stage::conversion) {
     ASSERT_TRUE(session.pump_until([] { return size_of("OUT.GPN") > 0; }, kPatience));
@@ -103,12 +103,12 @@ TEST_P(EndingSignal, LeavesTheTerminalTheResultAndTheSourceSound) {
   ASSERT_TRUE(status) << dump(session);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number) << *status;
   e2e::expect_terminal_left_as_found(session);
-  EXPECT_TRUE(contents_of("SRC.GPN") == source) << "the source changed";
+  EXPECT_TRUE(TempDirectory::contents_of("SRC.GPN") == source) << "the source changed";
   if (stage == Stage::dialogue) {
-    EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+    EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
     return;
   }
-  const std::string result = contents_of("OUT.GPN");
+  const std::string result = TempDirectory::contents_of("OUT.GPN");
   EXPECT_TRUE(full_result.starts_with(result)) << "the result is not a prefix";
   if (stage == Stage::conversion) {
     EXPECT_LT(result.size(), full_result.size()) << "the signal came after the conversion";
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A reader that leaves is a write error, never an ending: the run goes on.
 TEST(Sigpipe, AtAPromptChangesNothing) {
   fakes::TempDirectory directory;
-  write_file("SRC.GPN", kDataLine + "END\r\n");
+  TempDirectory::write_file("SRC.GPN", kDataLine + "END\r\n");
   PtySession session({kGpnconv});
   ASSERT_TRUE(session.wait_for_text(1, "? ", kPatience)) << dump(session);
   session.type("sr");
@@ -148,7 +148,7 @@ TEST(Sigpipe, AtAPromptChangesNothing) {
   ASSERT_TRUE(session.wait_for_text(2, "? ", kPatience)) << dump(session);
   session.type("out\r");
   EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(kPatience))) << dump(session);
-  EXPECT_EQ(contents_of("OUT.GPN"), kConvertedLine + "END\r\n");
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), kConvertedLine + "END\r\n");
   e2e::expect_terminal_left_as_found(session);
 }
 
@@ -163,14 +163,14 @@ TEST(StopContinueStorm, NeverLeavesRawModeBehindAnEnd) {
   // A few milliseconds of converting: the storm begins once the names are taken (keys typed
   // while a stop has given the terminal back would go through its own mode) and runs into the
   // end.
-  write_file("SRC.GPN", repeated(kDataLine, 2000) + "END\r\n");
+  TempDirectory::write_file("SRC.GPN", repeated(kDataLine, 2000) + "END\r\n");
   // Under LeakSanitizer the check at exit stops the program's threads with ptrace, which the
   // storm keeps from ever finishing; the program's own end is what is tried here.
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   int left_raw = 0;
   for (int run = 0; run < kRuns; ++run) {
     PtySession session({kGpnconv});
-    ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+    ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << dump(session);
     ASSERT_TRUE(session.pump_until(
         [&] {
           return session.cursor() == e2e::Position{3, 1};
@@ -204,7 +204,7 @@ class HangUp : public ::testing::TestWithParam<bool> {};
 // With SIGHUP ignored (as under nohup) the keyboard finds the terminal gone by itself.
 TEST_P(HangUp, WhileTypingEndsTheRunAtOnce) {
   fakes::TempDirectory directory;
-  write_file("SRC.GPN", kDataLine + "END\r\n");
+  TempDirectory::write_file("SRC.GPN", kDataLine + "END\r\n");
   const double cpu_before = cpu_seconds_of_children();
   {
     e2e::PtyOptions options;
@@ -222,8 +222,8 @@ TEST_P(HangUp, WhileTypingEndsTheRunAtOnce) {
   }
   // The program and its stand-in shell, reaped: a spinning reader would have burnt seconds.
   EXPECT_LT(cpu_seconds_of_children() - cpu_before, 2.0);
-  EXPECT_EQ(contents_of("SRC.GPN"), kDataLine + "END\r\n");
-  EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), kDataLine + "END\r\n");
+  EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SighupIgnoredOrNot, HangUp, ::testing::Bool(),

@@ -21,8 +21,8 @@
 
 #include "gpnconv/gpn_converter.h"
 #include "tests/e2e/terminal_checks.h"
-#include "tests/faults/child_run.h"
 #include "tests/faults/program_session.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
@@ -53,13 +53,13 @@ std::string report_on(const e2e::PtySession& session) {
   if (rows.size() != 1) {
     return std::to_string(rows.size()) + " reports\n" + dump(session);
   }
-  return session.row_text(rows[0]).substr(0, 18);
+  return session.rows(rows[0], rows[0]).front();
 }
 
 /// gpnconv in a terminal, the names typed; ends when the program has.
 struct ProgramRun {
   explicit ProgramRun(std::string_view source, std::string_view result) : session({kGpnconv}) {
-    typed = type_names(session, source, result);
+    typed = e2e::type_names(session, source, result, kPatience);
   }
   bool ended() {
     status = session.wait_for_exit(kPatience);
@@ -78,15 +78,15 @@ class SpecialFiles : public ::testing::Test {
 
 // Root may write any file; the read-only rule holds for it all the same.
 TEST_F(SpecialFiles, AReadOnlyResultIs75ForRootTooAndKeepsItsContents) {
-  write_file("SRC.GPN", source);
-  write_file("OUT.GPN", "old contents\r\n");
+  TempDirectory::write_file("SRC.GPN", source);
+  TempDirectory::write_file("OUT.GPN", "old contents\r\n");
   ::chmod("OUT.GPN", 0444);
   ProgramRun run("src", "out");
   ASSERT_TRUE(run.typed) << dump(run.session);
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 75));
-  EXPECT_EQ(contents_of("OUT.GPN"), "old contents\r\n");
-  EXPECT_EQ(contents_of("SRC.GPN"), source);
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 75));
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "old contents\r\n");
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), source);
   e2e::expect_terminal_left_as_found(run.session);
 }
 
@@ -97,27 +97,27 @@ TEST_F(SpecialFiles, ASourceFifoWithNoWriterEndsWith71AndKeepsTheKeys) {
   ASSERT_TRUE(run.typed) << dump(run.session);
   run.session.type("q");
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 71));
-  EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 71));
+  EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
   EXPECT_EQ(run.session.unread_input(), "q");
   e2e::expect_terminal_left_as_found(run.session);
 }
 
 TEST_F(SpecialFiles, AResultFifoWithNoReaderEndsWith71) {
-  write_file("SRC.GPN", source);
+  TempDirectory::write_file("SRC.GPN", source);
   ASSERT_EQ(::mkfifo("OUT.GPN", 0666), 0);
   ProgramRun run("src", "out");
   ASSERT_TRUE(run.typed) << dump(run.session);
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(0, 71));
-  EXPECT_EQ(contents_of("SRC.GPN"), source);
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 71));
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), source);
   e2e::expect_terminal_left_as_found(run.session);
 }
 
 // An end marker that would turn on mouse reports, were it written to the terminal raw.
 TEST_F(SpecialFiles, TheTerminalBehindANameIs75AndGetsNoByteOfTheFile) {
   const std::string hostile = "END \x1b[?1000h\x1b[2J\r\n";
-  write_file("SRC.GPN", hostile);
+  TempDirectory::write_file("SRC.GPN", hostile);
   fs::create_symlink("/dev/tty", "TTY.GPN");
   for (const auto& [source_name, result_name] :
        {std::pair{"src", "tty"}, std::pair{"tty", "out"}}) {
@@ -125,12 +125,12 @@ TEST_F(SpecialFiles, TheTerminalBehindANameIs75AndGetsNoByteOfTheFile) {
     ProgramRun run(source_name, result_name);
     ASSERT_TRUE(run.typed) << dump(run.session);
     EXPECT_TRUE(run.ended()) << dump(run.session);
-    EXPECT_EQ(report_on(run.session), report_text(0, 75));
+    EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(0, 75));
     EXPECT_EQ(run.session.transcript().find("\x1b[?1000h"), std::string::npos);
     e2e::expect_terminal_left_as_found(run.session);
   }
-  EXPECT_EQ(contents_of("SRC.GPN"), hostile);
-  EXPECT_FALSE(fakes::TempDirectory::exists("OUT.GPN"));
+  EXPECT_EQ(TempDirectory::contents_of("SRC.GPN"), hostile);
+  EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
 }
 
 /// A FIFO whose writer is this test: what it writes, the reader gets when it asks. The writer
@@ -172,27 +172,28 @@ class FedFifo {
 // result.
 TEST_F(SpecialFiles, AResultThatAnotherRunIsWritingIs75) {
   FedFifo first_source("FIRST.GPN");
-  write_file("SECOND.GPN", source);
+  TempDirectory::write_file("SECOND.GPN", source);
   ProgramRun first("first", "out");
   ASSERT_TRUE(first.typed) << dump(first.session);
   const std::size_t half = 300;
   ASSERT_TRUE(first_source.open() && first_source.feed(source.substr(0, half)));
-  ASSERT_TRUE(first.session.pump_until([] { return !contents_of("OUT.GPN").empty(); }, kPatience));
-  const std::string written_by_first = contents_of("OUT.GPN");
+  ASSERT_TRUE(first.session.pump_until(
+      [] { return !TempDirectory::contents_of("OUT.GPN").empty(); }, kPatience));
+  const std::string written_by_first = TempDirectory::contents_of("OUT.GPN");
 
   ProgramRun second("second", "out");
   ASSERT_TRUE(second.typed) << dump(second.session);
   EXPECT_TRUE(second.ended()) << dump(second.session);
-  EXPECT_EQ(report_on(second.session), report_text(0, 75));
-  EXPECT_EQ(contents_of("OUT.GPN"), written_by_first);
+  EXPECT_EQ(report_on(second.session), fakes::ProgramRig::report_text(0, 75));
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), written_by_first);
   e2e::expect_terminal_left_as_found(second.session);
 
   ASSERT_TRUE(first_source.feed(source.substr(half)));
   first_source.close();
   EXPECT_TRUE(first.ended()) << dump(first.session);
   EXPECT_TRUE(report_rows(first.session).empty()) << dump(first.session);
-  EXPECT_EQ(contents_of("OUT.GPN"), converted(source));
-  EXPECT_EQ(contents_of("SECOND.GPN"), source);
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), converted(source));
+  EXPECT_EQ(TempDirectory::contents_of("SECOND.GPN"), source);
 }
 
 // The reader of the result leaves before the first line is written: the write fails with 51
@@ -220,19 +221,19 @@ TEST_F(SpecialFiles, AResultFifoWhoseReaderLeavesEndsWithAWriteError) {
   ASSERT_TRUE(fed_source.feed(end_line.substr(128)));
   fed_source.close();
   EXPECT_TRUE(run.ended()) << dump(run.session);
-  EXPECT_EQ(report_on(run.session), report_text(55, 51));
+  EXPECT_EQ(report_on(run.session), fakes::ProgramRig::report_text(55, 51));
   e2e::expect_terminal_left_as_found(run.session);
 }
 
 // Typed in the terminal as UTF-8 and taken as CP866 capitals; the file was made in small letters.
 TEST_F(SpecialFiles, ANameTypedInCyrillicCapitalsFindsTheFileInSmallLetters) {
-  write_file("съёмка.GPN", source);
+  TempDirectory::write_file("съёмка.GPN", source);
   ProgramRun run("СЪЁМКА", "итог");
   ASSERT_TRUE(run.typed) << dump(run.session);
   EXPECT_TRUE(run.ended()) << dump(run.session);
   EXPECT_TRUE(report_rows(run.session).empty()) << dump(run.session);
-  EXPECT_EQ(contents_of("итог.GPN"), converted(source));
-  EXPECT_EQ(contents_of("съёмка.GPN"), source);
+  EXPECT_EQ(TempDirectory::contents_of("итог.GPN"), converted(source));
+  EXPECT_EQ(TempDirectory::contents_of("съёмка.GPN"), source);
   e2e::expect_terminal_left_as_found(run.session);
 }
 
@@ -244,10 +245,10 @@ using Limit = std::function<bool(const std::string& here)>;
 /// `code`, the source is unchanged and no result was made, else what went wrong.
 std::string run_limited_in_child(const std::string& source, const std::string& source_file,
                                  const Limit& limit, int line, int code) {
-  return in_child(
+  return fakes::in_child(
       [&] {
         fakes::ProgramRig rig;
-        write_file(source_file, source);
+        TempDirectory::write_file(source_file, source);
         rlimit descriptors;
         ::getrlimit(RLIMIT_NOFILE, &descriptors);
         // A whole run first: a sanitizer checks an object's type at its first call, with
@@ -270,10 +271,10 @@ std::string run_limited_in_child(const std::string& source, const std::string& s
         if (!reported) {
           wrong += "no report \"" + report + "\"; ";
         }
-        if (contents_of(source_file) != source) {
+        if (TempDirectory::contents_of(source_file) != source) {
           wrong += "the source changed; ";
         }
-        if (fakes::TempDirectory::exists("OUT.GPN")) {
+        if (TempDirectory::exists("OUT.GPN")) {
           wrong += "a result was made; ";
         }
         return wrong.empty() ? wrong : wrong + "screen:\n" + rig.screen();
@@ -298,15 +299,15 @@ TEST_F(SpecialFiles, ALookupWithNoDescriptorLeftIs67NotAMissingFile) {
 // mount namespace of the child's own.
 TEST_F(SpecialFiles, AResultWithNoRoomToBeMadeIs61) {
   const Limit one_file_only = [](const std::string& here) {
-    const std::string kept = contents_of("SRC.GPN");
+    const std::string kept = TempDirectory::contents_of("SRC.GPN");
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", here.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0 ||
         ::chdir(here.c_str()) != 0) {
       return false;
     }
-    write_file("SRC.GPN", kept);
-    return contents_of("SRC.GPN") == kept;
+    TempDirectory::write_file("SRC.GPN", kept);
+    return TempDirectory::contents_of("SRC.GPN") == kept;
   };
   const std::string said = run_limited_in_child(source, "SRC.GPN", one_file_only, 0, 61);
   if (said == "cannot be limited") {

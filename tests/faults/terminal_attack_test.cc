@@ -71,16 +71,16 @@ TEST_P(HostileHeader, ShowsAsGlyphsAndLeavesTheTerminalAlone) {
   ASSERT_LE(header.size(), 255u);
   const std::string source = header + "\r\n101 1234.567\r\nEND\r\nEND\r\n";
   fakes::TempDirectory directory;
-  write_file("SRC.GEN", source);
+  TempDirectory::write_file("SRC.GEN", source);
   e2e::PtySession session({kGenconv});
-  ASSERT_TRUE(type_names(session, "src", "out")) << dump(session);
+  ASSERT_TRUE(e2e::type_names(session, "src", "out", kPatience)) << dump(session);
   EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(kPatience))) << dump(session);
 
-  EXPECT_EQ(contents_of("OUT.GEN"), header + "\r\n101 1234567.\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), header + "\r\n101 1234567.\r\nEND\r\nEND\r\n");
   // The terminal shows exactly the services' screen: control bytes act on the screen model
   // as the writer's table says, every other byte is its PC glyph, nothing else gets through.
   fakes::ProgramRig rig;  // in a directory of its own
-  write_file("SRC.GEN", source);
+  TempDirectory::write_file("SRC.GEN", source);
   rig.run<genconv::GenConverter>("src", "out");
   for (int row = 1; row <= host::kScreenRows; ++row) {
     for (int column = 1; column <= host::kWideScreenColumns; ++column) {

@@ -7,12 +7,12 @@
 #include "host/interfaces/host_devices.h"
 #include "services/run/run_program.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/memory_dos_files.h"
 #include "tests/support/fake_display.h"
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/fake_printer.h"
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fake_tick_timer.h"
+#include "tests/support/memory_dos_files.h"
 
 namespace fuzzing {
 
@@ -25,7 +25,7 @@ void run_whole_program(const uint8_t* data, std::size_t size, const std::string&
   fakes::FakeDisplay display;
   fakes::FakeKeyboard keyboard;
   fakes::FakeTickTimer timer;
-  MemoryDosFiles files;
+  fakes::MemoryDosFiles files;
   fakes::FakePrinters printers;
   fakes::FakeSerialPorts serial_ports;
   files.put("SRC" + extension, source);

@@ -12,12 +12,12 @@
 #include "services/files/files.h"
 #include "services/text/text_storage.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/memory_dos_files.h"
 #include "tests/support/fake_display.h"
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/fake_printer.h"
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fake_tick_timer.h"
+#include "tests/support/memory_dos_files.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fakes::FakeKeyboard keyboard;
   fakes::FakeTickTimer timer;
   services::Console console{errors, texts, display, keyboard, timer};
-  fuzzing::MemoryDosFiles dos;
+  fakes::MemoryDosFiles dos;
   fakes::FakePrinters printers;
   fakes::FakeSerialPorts serial_ports;
   services::Files files{errors, texts, console, dos, printers, serial_ports};

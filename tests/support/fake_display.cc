@@ -3,6 +3,17 @@
 #include <cstdio>
 
 namespace fakes {
+namespace {
+
+std::string characters_of_row(const host::ScreenCells& cells, int columns, int row) {
+  std::string text;
+  for (int column = 0; column < columns; ++column) {
+    text.push_back(static_cast<char>(cells[row - 1][column].character));
+  }
+  return text;
+}
+
+}  // namespace
 
 void FakeDisplay::show(const host::ScreenFrame& frame) {
   ++frames_shown_;
@@ -14,11 +25,18 @@ void FakeDisplay::show(const host::ScreenFrame& frame) {
 }
 
 std::string FakeDisplay::row_text(int row) const {
-  std::string text;
-  for (int column = 0; column < columns_; ++column) {
-    text.push_back(static_cast<char>(cells_[row - 1][column].character));
+  return characters_of_row(cells_, columns_, row);
+}
+
+std::vector<std::string> screen_rows(const host::ScreenCells& cells, int columns, int first,
+                                     int last) {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) {
+    std::string text = characters_of_row(cells, columns, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(text));
   }
-  return text;
+  return rows;
 }
 
 std::string dump_screen(const host::ScreenCells& cells, int columns, host::ScreenPosition cursor) {

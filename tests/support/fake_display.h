@@ -7,6 +7,11 @@
 
 namespace fakes {
 
+/// Rows `first` to `last` (from 1) of `cells`, `columns` wide, each without its trailing blanks:
+/// a transcript of the screen to compare whole.
+std::vector<std::string> screen_rows(const host::ScreenCells& cells, int columns, int first,
+                                     int last);
+
 /// What one frame showed, besides its cells.
 struct ShownFrame {
   host::ScreenPosition cursor;
@@ -37,6 +42,10 @@ class FakeDisplay : public host::Display {
   host::ScreenPosition cursor() const { return cursor_; }
   /// The characters of row `row` (from 1), as many as the screen is wide.
   std::string row_text(int row) const;
+  /// Rows `first` to `last` as screen_rows gives them.
+  std::vector<std::string> rows(int first, int last) const {
+    return screen_rows(cells_, columns_, first, last);
+  }
 
  private:
   int columns_;

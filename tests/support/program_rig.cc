@@ -9,9 +9,7 @@ std::string ProgramRig::report_text(int line, int code) {
 }
 
 std::string ProgramRig::report_on_row(int row) const {
-  std::string text = display.row_text(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return display.rows(row, row).front();
 }
 
 }  // namespace fakes

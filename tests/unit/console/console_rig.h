@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
@@ -25,11 +26,7 @@ struct ConsoleRig {
         console(errors, texts, display, keyboard, timer) {}
 
   /// The shown row `row` without its trailing blanks.
-  std::string row(int row) const {
-    std::string text = display.row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string row(int row) const { return display.rows(row, row).front(); }
 
   std::string screen() const {
     return fakes::dump_screen(display.cells(), console.columns(), display.cursor());
@@ -52,6 +49,22 @@ struct ConsoleRig {
   fakes::FakeTickTimer timer;
   Console console;
 };
+
+/// Each byte as a key with scan code 0.
+inline std::vector<host::Key> keys_of(std::string_view bytes) {
+  std::vector<host::Key> keys;
+  for (const char byte : bytes) {
+    keys.push_back({static_cast<uint8_t>(byte), 0});
+  }
+  return keys;
+}
+
+/// The keys of `first`, then those of `more`.
+inline std::vector<host::Key> operator+(std::vector<host::Key> first,
+                                        const std::vector<host::Key>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
 
 inline host::ScreenPosition at(int row, int column) {
   return {static_cast<int16_t>(row), static_cast<int16_t>(column)};

@@ -16,19 +16,6 @@ constexpr host::Key kLeftArrow{0, host::kLeftArrowScanCode};
 constexpr Cp866Literal kSourcePrompt{"Имя исходного файла "};
 constexpr Cp866Literal kResultPrompt{"Имя результирующего файла "};
 
-std::vector<host::Key> keys_of(std::string_view bytes) {
-  std::vector<host::Key> keys;
-  for (const char byte : bytes) {
-    keys.push_back({static_cast<uint8_t>(byte), 0});
-  }
-  return keys;
-}
-
-std::vector<host::Key> operator+(std::vector<host::Key> first, const std::vector<host::Key>& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
-
 struct EditCase {
   const char* name;
   std::vector<host::Key> keys;  // Enter included

@@ -186,7 +186,8 @@ TEST_P(NextPrintZone, WritesBlanksToTheNextZoneOrMakesANewLine) {
                      static_cast<std::size_t>(c.cursor.column - c.column),
                      static_cast<std::size_t>(c.cursor.column - c.column), ' ');
   }
-  EXPECT_EQ(rig.display.row_text(1).substr(0, expected.size()), expected) << rig.screen();
+  // The fill stops short of the last column, which stays blank.
+  EXPECT_EQ(rig.display.row_text(1), expected + " ") << rig.screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextPrintZone,

@@ -23,8 +23,7 @@ TEST_F(Devices, ScreenPrintsTextAndLineEndsAndCannotBeRead) {
   files.write_text(2, "  A  1234.5");
   files.write_line_end(2);
   files.write_text(2, "END");
-  EXPECT_EQ(display.row_text(1).substr(0, 12), "  A  1234.5 ");
-  EXPECT_EQ(display.row_text(2).substr(0, 4), "END ");
+  EXPECT_EQ(display.rows(1, 3), (std::vector<std::string>{"  A  1234.5", "END", ""}));
   EXPECT_EQ(display.cursor(), (host::ScreenPosition{2, 4}));
   files.open_file("SCRN:", FileMode::input, 1);
   EXPECT_EQ(raised_code([&] { files.read_line(1); }), 54);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/unit/files/files_fixture.h"
-#include "tests/unit/files/helper_process.h"
 
 namespace services {
 namespace {

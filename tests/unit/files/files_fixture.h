@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/dos_files/linux_dos_files.h"
@@ -13,16 +12,20 @@
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
 #include "services/text/text_storage.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fake_display.h"
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/fake_printer.h"
 #include "tests/support/fake_serial_ports.h"
 #include "tests/support/fake_tick_timer.h"
 #include "tests/support/raised_code.h"
+#include "tests/support/temp_directory.h"
 
 namespace services {
 
+using fakes::HelperProcess;
 using fakes::raised_code;
+using fakes::SignalPipe;
 
 /// The Linux file host, with a record of the calls the services make of it.
 class RecordingDosFiles : public host::DosFiles {
@@ -54,19 +57,17 @@ class RecordingDosFiles : public host::DosFiles {
 
 /// Files over the Linux file host in a fresh temporary directory, which is the working
 /// directory while the test runs; the console and the other devices are fakes.
-class FilesTest : public ::testing::Test {
+class FilesTest : public ::testing::Test, protected fakes::TempDirectory {
  protected:
-  FilesTest();
-  ~FilesTest() override;
+  ~FilesTest() override { files.close_all_files(); }
 
-  static void write_file(const std::string& path, std::string_view bytes);
-  static std::string contents_of(const std::string& path);
-  static bool exists(const std::string& path);
   /// The descriptors this process has open.
   static int open_descriptors();
   /// Runs `body` in a child process and gives its exit status (-1 when it did not exit).
   template <class Body>
-  static int exit_status_of_child(Body&& body);
+  static int exit_status_of_child(Body&& body) {
+    return HelperProcess(std::forward<Body>(body)).wait();
+  }
 
   ErrorChannel errors;
   TextStorage texts{errors};
@@ -78,23 +79,6 @@ class FilesTest : public ::testing::Test {
   fakes::FakePrinters printers;
   fakes::FakeSerialPorts serial_ports;
   Files files{errors, texts, console, dos, printers, serial_ports};
-
- private:
-  static int wait_for_child(int pid);
-  static int fork_child();
-
-  std::string directory_;
-  std::string previous_directory_;
 };
-
-template <class Body>
-int FilesTest::exit_status_of_child(Body&& body) {
-  const int pid = fork_child();
-  if (pid == 0) {
-    fflush(nullptr);
-    _Exit(body());
-  }
-  return wait_for_child(pid);
-}
 
 }  // namespace services

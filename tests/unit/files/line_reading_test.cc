@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,25 +91,23 @@ TEST_F(LineReading, AShortReadFromAPipeIsNotTheEnd) {
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   const std::string line(60, 'p');
   const std::string bytes = line + "\r\n" + line + "\r\n" + line + "\r\n";
-  const int writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
+  HelperProcess writer([&] {
     // A few bytes at a time, with pauses, so that every read comes back short. Ends itself
     // should the reader never come.
     ::alarm(10);
     const int fd = ::open("pipe", O_WRONLY);
     for (std::size_t at = 0; at < bytes.size(); at += 5) {
       if (::write(fd, bytes.data() + at, std::min<std::size_t>(5, bytes.size() - at)) < 0) {
-        _Exit(1);
+        return 1;
       }
       ::usleep(1000);
     }
-    _Exit(0);
-  }
+    return 0;
+  });
+  ASSERT_TRUE(writer.started());
   files.open_file("pipe", FileMode::input, 1);
   expect_lines_then_end({line, line, line});
-  int status = 0;
-  ::waitpid(writer, &status, 0);
+  EXPECT_EQ(writer.wait(), 0);
 }
 
 }  // namespace

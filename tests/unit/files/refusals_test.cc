@@ -13,8 +13,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/child_process.h"
 #include "tests/unit/files/files_fixture.h"
-#include "tests/unit/files/helper_process.h"
 
 namespace services {
 namespace {

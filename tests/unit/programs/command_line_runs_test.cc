@@ -21,6 +21,7 @@
 #include "gpnconv/program_facts.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
+#include "services/text/cp866_literal.h"
 #include "tests/support/program_rig.h"
 #include "tests/unit/programs/data_line_tables.h"
 
@@ -34,9 +35,8 @@ struct Run {
   bool told_on_screen = false;  // the screen shows a report or the message
 };
 
-// "Проверьте исходный файл " in CP866, as gpnconv shows it from row 13, column 10.
-const std::string kMessage =
-    "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 \xE4\xA0\xA9\xAB ";
+// The message as gpnconv shows it, alone on row 13 from column 10.
+constexpr services::Cp866Literal kMessage{"Проверьте исходный файл"};
 
 bool told_on_screen(const fakes::ProgramRig& rig) {
   static const std::regex report("^ [0-9]+ +[0-9]+ *$");
@@ -45,7 +45,7 @@ bool told_on_screen(const fakes::ProgramRig& rig) {
       return true;
     }
   }
-  return rig.display.row_text(13).substr(9, kMessage.size()) == kMessage;
+  return rig.display.rows(13, 13).front() == std::string(9, ' ') + std::string(kMessage);
 }
 
 template <class Program>

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "genconv/gen_converter.h"
 #include "tests/support/program_rig.h"
@@ -13,6 +14,10 @@ namespace {
 using namespace std::string_literals;
 using fakes::ProgramRig;
 using fakes::TempDirectory;
+using Rows = std::vector<std::string>;
+
+// A header is shown on row 13 from column 20.
+const std::string kHeaderColumn(19, ' ');
 
 class Genconv : public ::testing::Test {
  protected:
@@ -42,34 +47,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenconvDataLine,
 TEST_F(Genconv, WholeFileKeepsHeadersAndEndMarkers) {
   const std::string source = "STATION 1\r\n101 1.000\r\nEND\r\nEND\r\n";
   EXPECT_EQ(convert(source), "STATION 1\r\n101 1000.\r\nEND\r\nEND\r\n");
-  EXPECT_EQ(rig.display.row_text(13).substr(19, 10), "STATION 1 ") << screen();
+  EXPECT_EQ(rig.display.rows(13, 14), (Rows{kHeaderColumn + "STATION 1", ""})) << screen();
   EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{14, 1})) << screen();
-  EXPECT_EQ(rig.display.row_text(14), std::string(80, ' ')) << screen();
 }
 
 TEST_F(Genconv, SecondHeaderIsShownOverTheFirst) {
   const std::string source = "LONGER HEADER\r\n1 234\r\nEND\r\nSHORT\r\nEND\r\nEND\r\n";
   EXPECT_EQ(convert(source), "LONGER HEADER\r\n1 234\r\nEND\r\nSHORT\r\nEND\r\nEND\r\n");
-  EXPECT_EQ(rig.display.row_text(13).substr(19, 14), "SHORTR HEADER ") << screen();
+  EXPECT_EQ(rig.display.rows(13, 13), (Rows{kHeaderColumn + "SHORTR HEADER"})) << screen();
 }
 
 TEST_F(Genconv, FirstLineIsAHeaderEvenWhenItIsAnEndMarker) {
   EXPECT_EQ(convert("END OF NOTHING\r\nEND\r\nEND\r\n"), "END OF NOTHING\r\nEND\r\nEND\r\n");
-  EXPECT_EQ(rig.display.row_text(13).substr(19, 14), "END OF NOTHING") << screen();
+  EXPECT_EQ(rig.display.rows(13, 13), (Rows{kHeaderColumn + "END OF NOTHING"})) << screen();
 }
 
 TEST_F(Genconv, HeaderControlBytesActOnTheScreen) {
   convert("A\tB\nC\r\nEND\r\nEND\r\n");
   // The tab from column 21 reaches column 25.
-  EXPECT_EQ(rig.display.row_text(13).substr(19, 7), "A    B ") << screen();
-  EXPECT_EQ(rig.display.row_text(14).substr(0, 2), "C ") << screen();
+  EXPECT_EQ(rig.display.rows(13, 14), (Rows{kHeaderColumn + "A    B", "C"})) << screen();
 }
 
 TEST_F(Genconv, LongHeaderStartsOnTheNextRow) {
   const std::string header(62, 'H');
   convert(header + "\r\nEND\r\nEND\r\n");
-  EXPECT_EQ(rig.display.row_text(13), std::string(80, ' ')) << screen();
-  EXPECT_EQ(rig.display.row_text(14).substr(0, 63), header + " ") << screen();
+  EXPECT_EQ(rig.display.rows(13, 14), (Rows{"", header})) << screen();
 }
 
 struct FailureCase {

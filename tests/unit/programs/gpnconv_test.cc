@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gpnconv/gpn_converter.h"
+#include "services/text/cp866_literal.h"
 #include "tests/support/program_rig.h"
 #include "tests/unit/programs/data_line_tables.h"
 #include "tests/unit/programs/disk_full.h"
@@ -14,6 +16,7 @@ namespace {
 using namespace std::string_literals;
 using fakes::ProgramRig;
 using fakes::TempDirectory;
+using Rows = std::vector<std::string>;
 
 class Gpnconv : public ::testing::Test {
  protected:
@@ -47,12 +50,9 @@ TEST_F(Gpnconv, EndMarkerIsCopiedAndEndsTheRun) {
 
 TEST_F(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
   EXPECT_EQ(convert("  1  2  3\r\n  NOBLANK\r\n  4  5  6\r\nEND\r\n"), "  1  2  3\r\n");
-  // "Проверьте исходный файл " in CP866, from column 10 of row 13.
-  const std::string message =
-      "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 "
-      "\xE4\xA0\xA9\xAB ";
-  EXPECT_EQ(rig.display.row_text(13).substr(9, message.size()), message) << screen();
-  EXPECT_EQ(rig.display.row_text(13).substr(0, 9), std::string(9, ' '));
+  constexpr services::Cp866Literal kMessage{"Проверьте исходный файл"};
+  EXPECT_EQ(rig.display.rows(13, 13), Rows{std::string(9, ' ') + std::string(kMessage)})
+      << screen();
   EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{14, 1})) << screen();
   EXPECT_EQ(rig.timer.waits(), 36);
 }
@@ -136,10 +136,10 @@ TEST(GpnconvOpening, FailuresAreReportedOnLine0AndLeaveTheSource) {
 
 TEST_F(Gpnconv, DialogueStandsOnRowsOneAndTwo) {
   convert("END\r\n");
-  EXPECT_EQ(rig.display.row_text(1).substr(0, 25),
-            "\x88\xAC\xEF \xA8\xE1\xE5\xAE\xA4\xAD\xAE\xA3\xAE "
-            "\xE4\xA0\xA9\xAB\xA0 ? src");
-  EXPECT_EQ(rig.display.row_text(2).substr(26, 8), "? out   ");
+  constexpr services::Cp866Literal kSourcePrompt{"Имя исходного файла ? src"};
+  constexpr services::Cp866Literal kResultPrompt{"Имя результирующего файла ? out"};
+  EXPECT_EQ(rig.display.rows(1, 2), (Rows{std::string(kSourcePrompt), std::string(kResultPrompt)}))
+      << screen();
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "END\r\n");
 }
 

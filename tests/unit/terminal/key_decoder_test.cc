@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/code_page/cp866_glyphs.h"
+
 namespace host {
 
 void PrintTo(const Key& key, std::ostream* out) {
@@ -124,6 +126,21 @@ TEST(KeyDecoder, SilenceOutsideASequenceChangesNothing) {
   decoder.silence();
   EXPECT_EQ(decoder.take(), character('x'));
   EXPECT_FALSE(decoder.take());
+}
+
+TEST(KeyDecoder, Utf8OfEveryPrintableGlyphTypesBackAsItsByte) {
+  for (int byte = 0x20; byte < 256; ++byte) {
+    if (byte == 0x7F) {
+      continue;  // the DEL glyph is not typed as a key
+    }
+    std::string utf8;
+    append_utf8(utf8, glyph_of(static_cast<uint8_t>(byte)));
+    KeyDecoder decoder;
+    for (const char part : utf8) {
+      decoder.feed(static_cast<uint8_t>(part));
+    }
+    EXPECT_EQ(decoder.take(), (Key{static_cast<uint8_t>(byte), 0})) << "byte " << byte;
+  }
 }
 
 }  // namespace

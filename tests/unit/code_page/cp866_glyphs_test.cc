@@ -5,8 +5,6 @@
 #include <set>
 #include <string>
 
-#include "host/terminal/key_decoder.h"
-
 namespace host {
 namespace {
 
@@ -42,21 +40,6 @@ TEST(Cp866Glyphs, TableEdges) {
     EXPECT_EQ(glyph_of(entry.byte), entry.glyph) << "byte " << int{entry.byte};
   }
   EXPECT_FALSE(cp866_byte_of(U'€'));
-}
-
-TEST(Cp866Glyphs, Utf8OfEveryPrintableByteTypesBackAsThatByte) {
-  for (int byte = 0x20; byte < 256; ++byte) {
-    if (byte == 0x7F) {
-      continue;  // the DEL glyph is not typed as a key
-    }
-    std::string utf8;
-    append_utf8(utf8, glyph_of(static_cast<uint8_t>(byte)));
-    KeyDecoder decoder;
-    for (const char part : utf8) {
-      decoder.feed(static_cast<uint8_t>(part));
-    }
-    EXPECT_EQ(decoder.take(), (Key{static_cast<uint8_t>(byte), 0})) << "byte " << byte;
-  }
 }
 
 TEST(Cp866Glyphs, Utf8Encoding) {

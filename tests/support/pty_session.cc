@@ -1,8 +1,9 @@
-#include "tests/e2e/pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,20 @@
 #include <cstring>
 #include <regex>
 #include <stdexcept>
+#include <utility>
+
+#include "tests/support/spawn.h"
 
 namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// What the shell reports of its job: each change of its state, and at the end what it used.
+struct JobEvent {
+  int status;
+  rusage usage;
+};
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -44,34 +54,6 @@ std::string read_whole(int fd) {
     content.append(buffer, static_cast<std::size_t>(got));
     offset += got;
   }
-}
-
-std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv) {
-    pointers.push_back(const_cast<char*>(argument.c_str()));
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// In the child between fork and exec: system calls only. Signals as a shell leaves them.
-void prepare_child_signals() {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
-    signal(signal_number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-std::optional<int> reap(pid_t child, bool wait) {
-  int status = 0;
-  const pid_t done = waitpid(child, &status, wait ? 0 : WNOHANG);
-  if (done == child) {
-    return status;
-  }
-  return std::nullopt;
 }
 
 void append_utf8(std::string& out, uint32_t code_point) {
@@ -139,8 +121,10 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
     fail("pipe2");
   }
   const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-  std::vector<char*> arguments = argv_pointers(argv);
+  std::vector<char*> arguments = fakes::argv_pointers(argv);
   const bool hangup_ignored = options_.hangup_ignored;
+  const char* directory = options_.directory.empty() ? nullptr : options_.directory.c_str();
+  started_at_ = Clock::now();
   shell_ = fork();
   if (shell_ < 0) {
     fail("fork");
@@ -162,14 +146,17 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
       sigaddset(&hold, SIGTTOU);
       sigprocmask(SIG_BLOCK, &hold, nullptr);
       tcsetpgrp(slave_, getpid());
-      prepare_child_signals();
+      fakes::restore_shell_signals();
       if (hangup_ignored) {
         signal(SIGHUP, SIG_IGN);
       }
       dup2(null_device, STDIN_FILENO);
       dup2(null_device, STDOUT_FILENO);
       dup2(error_file_, STDERR_FILENO);
-      execv(arguments[0], arguments.data());
+      if (directory != nullptr && chdir(directory) != 0) {
+        _exit(127);
+      }
+      execvp(arguments[0], arguments.data());
       _exit(127);
     }
     setpgid(job, job);
@@ -179,12 +166,12 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
       _exit(1);
     }
     for (;;) {
-      int status = 0;
-      if (waitpid(job, &status, WUNTRACED | WCONTINUED) != job ||
-          write(events[1], &status, sizeof status) != sizeof status) {
+      JobEvent event{};
+      if (wait4(job, &event.status, WUNTRACED | WCONTINUED, &event.usage) != job ||
+          write(events[1], &event, sizeof event) != sizeof event) {
         _exit(1);
       }
-      if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      if (WIFEXITED(event.status) || WIFSIGNALED(event.status)) {
         _exit(0);
       }
     }
@@ -233,14 +220,16 @@ void PtySession::pump_once(milliseconds wait) {
   if (poll(poll_fds, 2, static_cast<int>(wait.count())) <= 0) {
     return;
   }
-  int status = 0;
-  while (read(events_, &status, sizeof status) == sizeof status) {
-    if (WIFEXITED(status) || WIFSIGNALED(status)) {
-      exit_status_ = status;
+  JobEvent event{};
+  while (read(events_, &event, sizeof event) == sizeof event) {
+    if (WIFEXITED(event.status) || WIFSIGNALED(event.status)) {
+      exit_status_ = event.status;
+      usage_ = event.usage;
+      ended_at_ = Clock::now();
     }
-    stopped_ = WIFSTOPPED(status);
+    stopped_ = WIFSTOPPED(event.status);
   }
-  char buffer[8192];
+  char buffer[65536];
   for (;;) {
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) {
@@ -311,6 +300,16 @@ std::string PtySession::row_text(int row) const {
     append_utf8(text, c.chars[0] == 0 ? U' ' : c.chars[0]);
   }
   return text;
+}
+
+std::vector<std::string> PtySession::rows(int first, int last) const {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) {
+    std::string text = row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(text));
+  }
+  return rows;
 }
 
 VTermScreenCell PtySession::cell(int row, int column) const {
@@ -388,36 +387,16 @@ int PtySession::on_scrolled_off(int, const VTermScreenCell*, void* self) {
   return 1;
 }
 
-DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout) {
-  const int error_file = temporary_file();
-  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-  std::vector<char*> arguments = argv_pointers(argv);
-  const pid_t child = fork();
-  if (child < 0) {
-    fail("fork");
+bool type_names(PtySession& session, std::string_view source, std::string_view result,
+                milliseconds patience) {
+  for (const auto& [row, name] : {std::pair{1, source}, std::pair{2, result}}) {
+    if (!session.wait_for_text(row, "? ", patience)) {
+      return false;
+    }
+    session.type(name);
+    session.type("\r");
   }
-  if (child == 0) {
-    prepare_child_signals();
-    setsid();  // a new session has no controlling terminal
-    dup2(null_device, STDIN_FILENO);
-    dup2(null_device, STDOUT_FILENO);
-    dup2(error_file, STDERR_FILENO);
-    execv(arguments[0], arguments.data());
-    _exit(127);
-  }
-  close(null_device);
-  DetachedRun run;
-  const auto deadline = Clock::now() + timeout;
-  while (!(run.status = reap(child, false)) && Clock::now() < deadline) {
-    poll(nullptr, 0, 10);
-  }
-  if (!run.status) {
-    kill(child, SIGKILL);
-    reap(child, true);
-  }
-  run.error_output = read_whole(error_file);
-  close(error_file);
-  return run;
+  return true;
 }
 
 std::optional<std::string> first_unexpected_control(std::string_view transcript) {

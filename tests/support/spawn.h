@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace command_line_test {
+namespace fakes {
 
 /// How a program is started: in a session of its own with no controlling terminal, its
-/// standard input and output on files (or /dev/null), standard error on a pipe.
+/// standard input and output on files (or /dev/null), standard error on a pipe, its signals as
+/// a shell leaves them.
 struct Start {
   std::string standard_input = "/dev/null";
   std::optional<std::string> standard_output;  // a file; none: captured through a pipe
@@ -38,8 +39,15 @@ struct Ended {
   std::string error_output;
 };
 
-/// Runs `argv` as `start` says and waits for it to end, killing it after `patience`.
-Ended run_program(const std::vector<std::string>& argv, const Start& start = {},
-                  std::chrono::milliseconds patience = std::chrono::seconds(20));
+/// `argv` as execv(3) takes it, pointing into `argv`.
+std::vector<char*> argv_pointers(const std::vector<std::string>& argv);
 
-}  // namespace command_line_test
+/// In a child between fork and exec (async-signal-safe): every signal a test may have changed
+/// back to its default, none blocked, as a shell leaves them.
+void restore_shell_signals();
+
+/// Runs `argv` as `start` says and waits for it to end, killing it after `patience`.
+Ended run_without_terminal(const std::vector<std::string>& argv, const Start& start = {},
+                           std::chrono::milliseconds patience = std::chrono::seconds(20));
+
+}  // namespace fakes

@@ -7,7 +7,7 @@
 
 #include "host/interfaces/dos_files.h"
 
-namespace fuzzing {
+namespace fakes {
 
 /// The DOS file services over files held in memory, named exactly as the services spell them,
 /// so that a fuzz run touches no disk.
@@ -35,4 +35,4 @@ class MemoryDosFiles final : public host::DosFiles {
   host::FileHandle next_handle_ = 5;
 };
 
-}  // namespace fuzzing
+}  // namespace fakes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vterm.h>
@@ -24,6 +25,8 @@ struct PtyOptions {
   std::string emulator_preamble;
   /// The program starts with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
+  /// The folder the program starts in; empty: this process's working directory.
+  std::string directory;
 };
 
 struct Position {
@@ -35,7 +38,8 @@ struct Position {
 /// A program run as the foreground job of a new pseudo-terminal, its controlling terminal, with
 /// standard input and output on /dev/null and standard error kept. What it writes goes into a
 /// terminal emulator, which stands in for the user's terminal; a test types keys and reads the
-/// cells. Every wait has a timeout and sleeps in poll.
+/// cells, a benchmark what the run cost. Every wait has a timeout and sleeps in poll. The
+/// program is looked up on PATH when its name has no slash.
 class PtySession {
  public:
   PtySession(const std::vector<std::string>& argv, PtyOptions options = {});
@@ -72,6 +76,9 @@ class PtySession {
   int columns() const { return columns_; }
   /// Row `row` (from 1) as UTF-8, a never-written cell as a blank.
   std::string row_text(int row) const;
+  /// Rows `first` to `last` (from 1) as UTF-8 without their trailing blanks: a transcript of the
+  /// screen to compare whole.
+  std::vector<std::string> rows(int first, int last) const;
   VTermScreenCell cell(int row, int column) const;
   Position cursor() const;
   bool cursor_visible() const { return cursor_visible_; }
@@ -94,6 +101,14 @@ class PtySession {
   /// What the program wrote on standard error.
   std::string error_output() const;
 
+  /// The program's process, while it runs.
+  pid_t job() const { return job_; }
+  /// When the program was started, and when its end was seen.
+  std::chrono::steady_clock::time_point started_at() const { return started_at_; }
+  std::chrono::steady_clock::time_point ended_at() const { return ended_at_; }
+  /// What the program used, once it has ended.
+  const rusage& usage() const { return usage_; }
+
  private:
   static void on_output(const char* bytes, size_t length, void* self);
   static int on_settermprop(VTermProp property, VTermValue* value, void* self);
@@ -115,6 +130,9 @@ class PtySession {
   pid_t shell_ = -1;
   pid_t job_ = -1;
   std::optional<int> exit_status_;
+  rusage usage_{};
+  std::chrono::steady_clock::time_point started_at_;
+  std::chrono::steady_clock::time_point ended_at_;
   bool stopped_ = false;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -125,13 +143,10 @@ class PtySession {
   std::vector<VTermProp> other_properties_set_;
 };
 
-struct DetachedRun {
-  std::optional<int> status;
-  std::string error_output;
-};
-
-/// Runs a program in a new session without any terminal; standard input and output /dev/null.
-DetachedRun run_without_terminal(const std::vector<std::string>& argv, milliseconds timeout);
+/// Waits for each of the two prompts (rows 1 and 2) and types the name and Enter at it; false
+/// when a prompt did not come within `patience`.
+bool type_names(PtySession& session, std::string_view source, std::string_view result,
+                milliseconds patience);
 
 /// Whether every escape sequence in `transcript` is one the programs may send, and no other
 /// control byte than BEL occurs; the first offence otherwise.

@@ -1,4 +1,4 @@
-#include "tests/command_line/spawn.h"
+#include "tests/support/spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,12 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace command_line_test {
+namespace fakes {
 namespace {
 
 // In the child, before exec: only async-signal-safe calls.
 [[noreturn]] void start_child(const std::vector<std::string>& argv, const Start& start,
                               int output_pipe, int error_pipe) {
+  restore_shell_signals();
   ::setsid();
   const int input = ::open(start.standard_input.c_str(), O_RDONLY);
   const int output = start.standard_output
@@ -27,19 +28,33 @@ namespace {
     const rlimit limit{*start.file_size, *start.file_size};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
-  std::vector<char*> arguments;
-  for (const std::string& word : argv) {
-    arguments.push_back(const_cast<char*>(word.c_str()));
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments = argv_pointers(argv);
   ::execv(arguments[0], arguments.data());
   ::_exit(127);
 }
 
 }  // namespace
 
-Ended run_program(const std::vector<std::string>& argv, const Start& start,
-                  std::chrono::milliseconds patience) {
+std::vector<char*> argv_pointers(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (const std::string& argument : argv) {
+    pointers.push_back(const_cast<char*>(argument.c_str()));
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void restore_shell_signals() {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE}) {
+    ::signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+Ended run_without_terminal(const std::vector<std::string>& argv, const Start& start,
+                           std::chrono::milliseconds patience) {
   int output_pipe[2];
   int error_pipe[2];
   if (::pipe2(output_pipe, O_CLOEXEC) != 0 || ::pipe2(error_pipe, O_CLOEXEC) != 0) {
@@ -91,4 +106,4 @@ Ended run_program(const std::vector<std::string>& argv, const Start& start,
   return ended;
 }
 
-}  // namespace command_line_test
+}  // namespace fakes

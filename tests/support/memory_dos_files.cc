@@ -1,8 +1,8 @@
-#include "tests/fuzz/memory_dos_files.h"
+#include "tests/support/memory_dos_files.h"
 
 #include <algorithm>
 
-namespace fuzzing {
+namespace fakes {
 
 const std::string* MemoryDosFiles::contents(const std::string& name) const {
   const auto found = files_.find(name);
@@ -44,4 +44,4 @@ host::DosResult<std::size_t> MemoryDosFiles::write(host::FileHandle handle,
   return bytes.size();
 }
 
-}  // namespace fuzzing
+}  // namespace fakes
