@@ -58,11 +58,12 @@ uint8_t as_typed(uint8_t byte, int& cooked_bytes_left) {
 enum class ByteRead { kByte, kSilence, kInterrupted, kGone };
 
 /// Waits up to `timeout_ms` (-1: for ever) for one byte and takes it alone from the queue; a
-/// signal ends the wait.
-ByteRead read_one_byte(int fd, int timeout_ms, uint8_t& byte) {
+/// signal ends the wait, and so does a repaint request that is `pending_repaint_ends_wait`.
+ByteRead read_one_byte(int fd, int timeout_ms, bool pending_repaint_ends_wait, uint8_t& byte) {
   for (;;) {
     pollfd poll_fd{fd, POLLIN, 0};
-    const int ready = poll(&poll_fd, 1, timeout_ms);
+    const int ready = pending_repaint_ends_wait ? poll_unless_repaint_asked(poll_fd, timeout_ms)
+                                                : poll(&poll_fd, 1, timeout_ms);
     if (ready == 0) {
       return ByteRead::kSilence;
     }
@@ -101,7 +102,8 @@ bool ask_where_the_cursor_is(int fd, StartReplies& replies, int& cooked_bytes_le
       break;
     }
     uint8_t byte = 0;
-    const ByteRead read = read_one_byte(fd, static_cast<int>(left), byte);
+    // Nothing is drawn yet: a resize now is seen by the first frame.
+    const ByteRead read = read_one_byte(fd, static_cast<int>(left), false, byte);
     if (read == ByteRead::kGone) {
       replies.give_up();
       return false;
@@ -227,7 +229,7 @@ std::optional<Key> Terminal::wait_for_key() {
 bool Terminal::read_key_byte() {
   uint8_t byte = 0;
   const int timeout = decoder_.in_sequence() ? kSequenceWaitMilliseconds : -1;
-  switch (read_one_byte(fd_, timeout, byte)) {
+  switch (read_one_byte(fd_, timeout, true, byte)) {
     case ByteRead::kByte:
       decoder_.feed(as_typed(byte, cooked_bytes_left_));
       return true;

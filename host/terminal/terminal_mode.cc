@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include <poll.h>
 #include <termios.h>
 
 #include "host/terminal/escape_sequences.h"
@@ -168,6 +169,29 @@ void leave_raw_mode() {
   }
   state.fd = -1;
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+}
+
+int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms) {
+  // Held from the look at the request until ppoll lets them in, so that one coming between the
+  // two ends the wait instead of waiting for the next key.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGWINCH);
+  sigset_t mask_before;
+  sigprocmask(SIG_BLOCK, &held, &mask_before);
+  int ready = -1;
+  if (repaint_requested != 0) {
+    errno = EINTR;
+  } else {
+    timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    ready = ppoll(&poll_fd, 1, timeout_ms < 0 ? nullptr : &timeout, &mask_before);
+  }
+  const int saved_errno = errno;
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  errno = saved_errno;
+  return ready;
 }
 
 bool take_repaint_request() {

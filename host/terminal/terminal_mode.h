@@ -1,5 +1,7 @@
 #pragma once
 
+struct pollfd;
+
 namespace host {
 
 /// Puts the terminal `fd` in raw mode for the run (what cfmakeraw clears: no echo, no line
@@ -16,6 +18,10 @@ bool enter_raw_mode(int fd);
 /// stop and continue handlers go first, so nothing can put raw mode back afterwards. Nothing
 /// when raw mode is not in force.
 void leave_raw_mode();
+
+/// poll(2) of `poll_fd` for `timeout_ms` (-1: for ever), which a repaint request ends as a
+/// signal would (-1, EINTR), also one that came before the wait began.
+int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms);
 
 /// Whether the terminal must be measured and drawn again since the last call: it was resized,
 /// or raw mode was entered again after a stop and the terminal shows what others drew meanwhile.
