@@ -5,8 +5,8 @@
 set -eu
 program="${1:-gpnconv}"
 case "$program" in
-  gpnconv) typed=survey sample=SURVEY extension=GPN ;;
-  genconv) typed=stations sample=STATIONS extension=GEN ;;
+  gpnconv) sample=SURVEY extension=GPN ;;
+  genconv) sample=STATIONS extension=GEN ;;
   *) echo "usage: $0 [gpnconv|genconv]" >&2; exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
