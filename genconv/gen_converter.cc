@@ -40,8 +40,8 @@ GenConverter::GenConverter(services::RunServices& services)
           {9999, [this] { return line_9999(); }},
       }} {}
 
-void GenConverter::run() {
-  frame_.run(listing_);
+services::RunOutcome GenConverter::run() {
+  return frame_.run(listing_);
 }
 
 bool GenConverter::is_end_marker() {

@@ -28,7 +28,7 @@ struct Variables {
 class GenConverter {
  public:
   explicit GenConverter(services::RunServices& services);
-  void run();
+  services::RunOutcome run();
 
  private:
   int16_t line_0();

@@ -40,8 +40,8 @@ GpnConverter::GpnConverter(services::RunServices& services)
           {9999, [this] { return line_9999(); }},
       }} {}
 
-void GpnConverter::run() {
-  frame_.run(listing_);
+services::RunOutcome GpnConverter::run() {
+  return frame_.run(listing_);
 }
 
 int16_t GpnConverter::line_0() {

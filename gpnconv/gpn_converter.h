@@ -27,7 +27,7 @@ struct Variables {
 class GpnConverter {
  public:
   explicit GpnConverter(services::RunServices& services);
-  void run();
+  services::RunOutcome run();
 
  private:
   int16_t line_0();

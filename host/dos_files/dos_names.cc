@@ -87,9 +87,12 @@ std::optional<std::string> folded_match(const std::string& directory, std::strin
 }  // namespace
 
 DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction) {
-  const std::string utf8 = utf8_of(dos_name);
-  const std::vector<std::string_view> components = components_of(utf8);
-  std::string path = utf8.starts_with('/') ? "/" : "";
+  return looked_up_path(utf8_of(dos_name), direction);
+}
+
+DosResult<std::string> looked_up_path(std::string_view linux_path, Direction direction) {
+  const std::vector<std::string_view> components = components_of(linux_path);
+  std::string path = linux_path.starts_with('/') ? "/" : "";
   if (components.empty()) {
     return path.empty() ? DosResult<std::string>(kPathNotFound) : path;
   }

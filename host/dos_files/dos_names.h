@@ -14,4 +14,7 @@ namespace host {
 /// component is a missing file for reading; for writing it keeps the spelling as given.
 DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction);
 
+/// The same lookup for a Linux path used as given: UTF-8 already, "\" an ordinary byte.
+DosResult<std::string> looked_up_path(std::string_view linux_path, Direction direction);
+
 }  // namespace host

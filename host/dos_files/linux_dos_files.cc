@@ -40,7 +40,14 @@ LinuxDosFiles::LinuxDosFiles() {
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
-  const DosResult<std::string> path = host_path_of(name, Direction::reading);
+  return open_found_for_reading(host_path_of(name, Direction::reading));
+}
+
+DosResult<FileHandle> LinuxDosFiles::open_path_for_reading(std::string_view path) {
+  return open_found_for_reading(looked_up_path(path, Direction::reading));
+}
+
+DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std::string>& path) {
   if (path.failed()) {
     return path.failure();
   }
@@ -48,6 +55,18 @@ DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
   if (fd < 0) {
     return failure_of(errno, Direction::reading);
   }
+  return adopt_for_reading(fd);
+}
+
+DosResult<FileHandle> LinuxDosFiles::open_standard_input() {
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    return failure_of(errno, Direction::reading);
+  }
+  return adopt_for_reading(fd);
+}
+
+DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd) {
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
@@ -60,7 +79,31 @@ DosResult<FileHandle> LinuxDosFiles::open_for_reading(std::string_view name) {
 }
 
 DosResult<FileHandle> LinuxDosFiles::create(std::string_view name) {
-  const DosResult<std::string> path = host_path_of(name, Direction::writing);
+  return create_found(host_path_of(name, Direction::writing));
+}
+
+DosResult<FileHandle> LinuxDosFiles::create_path(std::string_view path) {
+  return create_found(looked_up_path(path, Direction::writing));
+}
+
+DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
+  const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    return failure_of(errno, Direction::writing);
+  }
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    return close_with_failure(fd, failure_of(errno, Direction::writing));
+  }
+  // Written into while it is read, the source would be overwritten or never end; a device such
+  // as the terminal or /dev/null on both sides harms nothing.
+  if (!S_ISCHR(status.st_mode) && open_for_reading_here(status.st_dev, status.st_ino)) {
+    return close_with_failure(fd, kAccessDenied);
+  }
+  return fd;
+}
+
+DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& path) {
   if (path.failed()) {
     return path.failure();
   }

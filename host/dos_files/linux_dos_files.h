@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
@@ -21,7 +22,20 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) override;
   void close(FileHandle handle) override;
 
+  /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte); a
+  /// component missing as spelled is still looked up without regard to case.
+  DosResult<FileHandle> open_path_for_reading(std::string_view path);
+  DosResult<FileHandle> create_path(std::string_view path);
+  /// Standard input or output as an open file, under a handle of its own. Standard output is
+  /// never truncated; it is refused (access denied) when it is the file open for reading, unless
+  /// that is a character device.
+  DosResult<FileHandle> open_standard_input();
+  DosResult<FileHandle> open_standard_output();
+
  private:
+  DosResult<FileHandle> open_found_for_reading(const DosResult<std::string>& path);
+  DosResult<FileHandle> adopt_for_reading(int fd);
+  DosResult<FileHandle> create_found(const DosResult<std::string>& path);
   bool open_for_reading_here(dev_t device, ino_t inode) const;
 
   std::vector<FileHandle> reading_;

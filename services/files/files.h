@@ -39,6 +39,8 @@ class Files {
   void write_line_end(int16_t number);
   /// In the order of opening; failures are ignored. Afterwards nothing is open.
   void close_all_files() noexcept;
+  /// read_line calls so far, a failed one included, from every file; closing keeps the count.
+  int32_t lines_read() const { return lines_read_; }
 
  private:
   // Inline: every read and write looks its file up.
@@ -76,6 +78,7 @@ class Files {
   host::SerialPorts& serial_ports_;
   PrinterOutput printers_;
   std::vector<FileEntry> table_;
+  int32_t lines_read_ = 0;
 };
 
 }  // namespace services

@@ -22,6 +22,7 @@ Text Files::read_line(int16_t number) {
 }
 
 void Files::read_line(int16_t number, Text& line) {
+  ++lines_read_;
   FileEntry& entry = entry_for(number, FileMode::input);
   switch (entry.kind) {
     case FileKind::disk:

@@ -62,30 +62,40 @@ void RunFrame::fatal_error(std::size_t failure_position) {
   end_run();
 }
 
-void RunFrame::run(std::span<const NumberedLine> lines) {
+RunOutcome RunFrame::run(std::span<const NumberedLine> lines) {
   const ListingPlaces places(lines);
+  RunOutcome outcome;
   std::size_t index = 0;
+  int16_t previous_line = 0;
   try {
     while (index < lines.size()) {
       const NumberedLine& line = lines[index];
       errors_.set_current_line(line.number);
+      outcome.came_from_line = previous_line;
+      previous_line = line.number;
       try {
         const int16_t next = line.body();
         index = next == kNextLine ? index + 1 : places.of(next);
       } catch (const RaisedError&) {
+        outcome.error_code = errors_.error_code();
+        outcome.error_line = errors_.error_line();
         if (!trap_line_ || in_trap_) {
+          outcome.ending = RunOutcome::Ending::fatal_error;
           // The failure position: the place in the listing of the line that failed, from 0.
           fatal_error(places.of(errors_.error_line()));
         }
+        outcome.ending = RunOutcome::Ending::error_report;
         in_trap_ = true;
         index = places.of(*trap_line_);
       } catch (const KeyboardGone&) {
+        outcome.ending = RunOutcome::Ending::keyboard_gone;
         end_run();
       }
     }
     end_run();
   } catch (const RunEnded&) {
   }
+  return outcome;
 }
 
 }  // namespace services

@@ -8,6 +8,7 @@
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
 #include "services/run/numbered_line.h"
+#include "services/run/run_outcome.h"
 
 namespace services {
 
@@ -31,7 +32,8 @@ class RunFrame {
 
   /// Runs `lines` from the first, in listing order and by their jumps, until end_run. A raised
   /// error goes to the trap line, or while in the trap ends the run with the fatal error message.
-  void run(std::span<const NumberedLine> lines);
+  /// Gives how the run ended; lines_read is left to the caller, which owns the files.
+  RunOutcome run(std::span<const NumberedLine> lines);
 
  private:
   void reset();

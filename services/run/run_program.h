@@ -2,20 +2,22 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "host/interfaces/host_devices.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
+#include "services/run/run_outcome.h"
 #include "services/run/run_services.h"
 #include "services/text/text_storage.h"
 
 namespace services {
 
-/// Makes the services over `devices` and runs `Program` on them to its end. False, with nothing
-/// run, when the memory the program needs cannot be had at start.
+/// Makes the services over `devices` and runs `Program` on them to its end: how it ended.
+/// Nothing, with nothing run, when the memory the program needs cannot be had at start.
 template <class Program>
-bool run_program(const host::HostDevices& devices) {
+std::optional<RunOutcome> run_program(const host::HostDevices& devices) {
   struct Machine {
     explicit Machine(const host::HostDevices& d)
         : console(errors, texts, d.display, d.keyboard, d.timer),
@@ -32,10 +34,11 @@ bool run_program(const host::HostDevices& devices) {
   try {
     machine = std::make_unique<Machine>(devices);
   } catch (const std::bad_alloc&) {
-    return false;
+    return std::nullopt;
   }
-  machine->program.run();
-  return true;
+  RunOutcome outcome = machine->program.run();
+  outcome.lines_read = machine->files.lines_read();
+  return outcome;
 }
 
 /// What a program shows when run_program could not start it.

@@ -31,9 +31,9 @@ void run_whole_program(const uint8_t* data, std::size_t size, const std::string&
   files.put("SRC" + extension, source);
   keyboard.type("src\rout\r");
 
-  const bool ran = services::run_program<Program>(
+  const auto ran = services::run_program<Program>(
       host::HostDevices{display, keyboard, timer, files, printers, serial_ports});
-  check(ran, "the run starts");
+  check(ran.has_value(), "the run starts");
   check(display.handed_back(), "every ending goes through the end of the run");
   check(keyboard.keys_left() == 0, "the dialogue takes both names");
   check(*files.contents("SRC" + extension) == source, "the source is unchanged");

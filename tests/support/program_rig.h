@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,13 @@ class ProgramRig {
  public:
   /// Types the two names, each ended by Enter, and runs `Program` to its end.
   template <class Program>
-  void run(std::string_view source_name, std::string_view result_name) {
+  std::optional<services::RunOutcome> run(std::string_view source_name,
+                                          std::string_view result_name) {
     keyboard.type(source_name);
     keyboard.type("\r");
     keyboard.type(result_name);
     keyboard.type("\r");
-    services::run_program<Program>(devices());
+    return services::run_program<Program>(devices());
   }
 
   /// Writes `source` to SRC`extension`, runs `Program` from "src" to "out" and gives what

@@ -5,6 +5,7 @@
 
 #include "genconv/gen_converter.h"
 #include "tests/support/program_rig.h"
+#include "tests/unit/programs/data_line_tables.h"
 #include "tests/unit/programs/disk_full.h"
 
 namespace {
@@ -24,15 +25,7 @@ class Genconv : public ::testing::Test {
   ProgramRig rig;
 };
 
-struct DataLineCase {
-  const char* what;
-  std::string line;
-  std::string converted;
-};
-
-void PrintTo(const DataLineCase& c, std::ostream* out) {
-  *out << c.what;
-}
+using programs_test::DataLineCase;
 
 class GenconvDataLine : public Genconv, public ::testing::WithParamInterface<DataLineCase> {};
 
@@ -43,27 +36,8 @@ TEST_P(GenconvDataLine, IsRewrittenFieldByField) {
       << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GenconvDataLine,
-    ::testing::Values(
-        DataLineCase{"two fields", "1.234 5678.9012", "1234. 5678901.2"},
-        DataLineCase{"several blanks stay at the start of the rest", "A   1.5", "A   15."},
-        DataLineCase{"blanks inside the rest stay", "7 1.000 2.000 x", "7 1000. 2000. x"},
-        DataLineCase{"line that begins with a blank", " 1.500", " 1500."},
-        DataLineCase{"empty line", "", ""}, DataLineCase{"one character", "X", ""},
-        DataLineCase{"two characters", "AB", "B"},
-        DataLineCase{"two characters, a point last", "A.", "."},
-        DataLineCase{"no blank in the first L-2: the last character", "ABCD", "D"},
-        DataLineCase{"the last character a blank", "ABC ", " "},
-        DataLineCase{"blank in the last two positions is not found", "A 1", "1"},
-        DataLineCase{"one field with three behind its point", "12.345", ""},
-        DataLineCase{"shift takes the blank into the first field", "1.5 22 33", "15 2.2 33"},
-        DataLineCase{"shift carries the first scan past its end", "1.5 2.000", ""},
-        DataLineCase{"two points in a row", "1..23 45", "1.23. 45"},
-        DataLineCase{"lower-case end is data", "end 1.5", "end 15."},
-        DataLineCase{"blank before END is data", " END 2.5", " END 25."},
-        DataLineCase{"Cyrillic, tab and NUL bytes pass", "\xA0\t\x00 1.0\x00"s,
-                     "\xA0\t\x00 10\x00."s}));
+INSTANTIATE_TEST_SUITE_P(Cases, GenconvDataLine,
+                         ::testing::ValuesIn(programs_test::gen_data_lines()));
 
 TEST_F(Genconv, WholeFileKeepsHeadersAndEndMarkers) {
   const std::string source = "STATION 1\r\n101 1.000\r\nEND\r\nEND\r\n";

@@ -6,6 +6,7 @@
 
 #include "gpnconv/gpn_converter.h"
 #include "tests/support/program_rig.h"
+#include "tests/unit/programs/data_line_tables.h"
 #include "tests/unit/programs/disk_full.h"
 
 namespace {
@@ -25,15 +26,7 @@ class Gpnconv : public ::testing::Test {
   ProgramRig rig;
 };
 
-struct DataLineCase {
-  const char* what;
-  std::string line;
-  std::string converted;
-};
-
-void PrintTo(const DataLineCase& c, std::ostream* out) {
-  *out << c.what;
-}
+using programs_test::DataLineCase;
 
 class GpnconvDataLine : public Gpnconv, public ::testing::WithParamInterface<DataLineCase> {};
 
@@ -43,29 +36,8 @@ TEST_P(GpnconvDataLine, IsRewrittenFieldByField) {
   EXPECT_EQ(rig.display.row_text(3), std::string(80, ' ')) << screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GpnconvDataLine,
-    ::testing::Values(DataLineCase{"well formed", "  12  34.5678  9.012", "  12  34567.8  9012."},
-                      DataLineCase{"point with fewer than three behind it at the end",
-                                   "  1  2  3.4", "  1  2  34."},
-                      DataLineCase{"point as the last character", "  1  2  3.", "  1  2  3."},
-                      DataLineCase{"no points, no zeros added", "  7  8  9", "  7  8  9"},
-                      DataLineCase{"point in the first field stays", "  1.5  2  3", "  1.5  2  3"},
-                      DataLineCase{"leading characters dropped", "XY1  2  3", "  1  2  3"},
-                      DataLineCase{"sign and leading zeros stay", "  1  -0.0015  007.250",
-                                   "  1  -0001.5  007250."},
-                      DataLineCase{"one blank before B costs its first character", "  1 23  4",
-                                   "  1  3  4"},
-                      DataLineCase{"three blanks before B", "  1   23  4", "  1    3"},
-                      DataLineCase{"ends right after B", "  1  2", "  1  "},
-                      DataLineCase{"ends after B and one blank", "  1  2 ", "  1  2  "},
-                      DataLineCase{"ends after A and one blank", "  1 ", "  1  "},
-                      DataLineCase{"more than three fields", "  1  2  3  4  5", "  1  2  3"},
-                      DataLineCase{"shift takes the separator into B", "  1  2.5  7", "  1  "},
-                      DataLineCase{"lower-case end is data", "end  1  2", "  d  1  2"},
-                      DataLineCase{"blank before END is data", " END  1  2", "  ND  1  2"},
-                      DataLineCase{"Cyrillic and NUL bytes pass", "  \xA0\x00  1.0001  2"s,
-                                   "  \xA0\x00  1000.1  2"s}));
+INSTANTIATE_TEST_SUITE_P(Cases, GpnconvDataLine,
+                         ::testing::ValuesIn(programs_test::gpn_data_lines()));
 
 TEST_F(Gpnconv, EndMarkerIsCopiedAndEndsTheRun) {
   EXPECT_EQ(convert("END of survey 7\r\n  1  2  3\r\n"), "END of survey 7\r\n");

@@ -80,8 +80,12 @@ TEST_F(RunFrameTest, RaisedErrorGoesToTheTrapWithTheFailingLine) {
       report_line(),
       end_line(),
   };
-  frame.run(lines);
+  const RunOutcome outcome = frame.run(lines);
   EXPECT_EQ(lines_run, (std::vector<int16_t>{40, 99}));
+  EXPECT_EQ(outcome, (RunOutcome{.ending = RunOutcome::Ending::error_report,
+                                 .error_code = 5,
+                                 .error_line = 40,
+                                 .came_from_line = 99}));
   EXPECT_EQ(rig.report_on_row(1), fakes::ProgramRig::report_text(40, 5)) << screen();
   EXPECT_EQ(variables.name.bytes(), "kept");
   EXPECT_TRUE(rig.display.handed_back());
@@ -103,7 +107,11 @@ TEST_F(RunFrameTest, SecondErrorInTheTrapGivesTheFatalMessage) {
        }},
       end_line(),
   };
-  frame.run(lines);
+  const RunOutcome outcome = frame.run(lines);
+  // The code and line of the second error, which the message shows.
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
+  EXPECT_EQ(outcome.error_code, 14);
+  EXPECT_EQ(outcome.error_line, 99);
   // The report's start, the screen's new line, then the message; 99 is the second line listed.
   EXPECT_EQ(rig.display.row_text(1).substr(0, 3), " 0 ") << screen();
   EXPECT_EQ(rig.display.row_text(2).substr(0, 24), "Error 14  at pgm-ctr: 1 ") << screen();
@@ -123,8 +131,11 @@ TEST_F(RunFrameTest, ErrorWithNoTrapArmedGivesTheFatalMessage) {
        }},
       end_line(),
   };
-  frame.run(lines);
+  const RunOutcome outcome = frame.run(lines);
   EXPECT_EQ(rig.display.row_text(2).substr(0, 22), "Error 5  at pgm-ctr: 0") << screen();
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
+  EXPECT_EQ(outcome.error_code, 5);
+  EXPECT_EQ(outcome.error_line, 0);
 }
 
 TEST_F(RunFrameTest, EndRunClosesEveryFileAndKeepsWhatWasWritten) {
@@ -142,8 +153,9 @@ TEST_F(RunFrameTest, EndRunClosesEveryFileAndKeepsWhatWasWritten) {
          return kNextLine;
        }},
   };
-  frame.run(lines);
+  const RunOutcome outcome = frame.run(lines);
   EXPECT_TRUE(lines_run.empty());
+  EXPECT_EQ(outcome, RunOutcome{});
   EXPECT_EQ(fakes::TempDirectory::contents_of("OUT.TXT"), "partial line");
   // Nothing is open any more: the number can be opened again.
   files.open_file("again.txt", FileMode::output, 2);
@@ -164,10 +176,32 @@ TEST_F(RunFrameTest, KeyboardGoneWhileTypingEndsTheRun) {
       report_line(),
       end_line(),
   };
-  frame.run(lines);
+  const RunOutcome outcome = frame.run(lines);
   EXPECT_TRUE(lines_run.empty());
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::keyboard_gone);
   EXPECT_EQ(fakes::TempDirectory::contents_of("OUT.TXT"), "kept");
   EXPECT_TRUE(rig.display.handed_back());
+}
+
+TEST_F(RunFrameTest, EndRunNamesTheLineThatLedToIt) {
+  const NumberedLine lines[] = {
+      {0,
+       [this] {
+         frame.start_run(variables);
+         frame.arm_error_trap(99);
+         return kNextLine;
+       }},
+      {10, [] { return int16_t{30}; }},
+      {20, [] { return int16_t{9999}; }},
+      {30, [] { return int16_t{20}; }},
+      report_line(),
+      end_line(),
+  };
+  const RunOutcome outcome = frame.run(lines);
+  EXPECT_EQ(outcome.ending, RunOutcome::Ending::end_run);
+  EXPECT_EQ(outcome.came_from_line, 20);
+  EXPECT_EQ(outcome.error_code, 0);
+  EXPECT_TRUE(lines_run.empty());
 }
 
 TEST_F(RunFrameTest, PendingNumericErrorIsRaisedAtTheStatementEnd) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace command_line {
+
+/// What a program's arguments ask for.
+struct Request {
+  enum class Kind { interactive, convert, help, version, wrong };
+  Kind kind = Kind::interactive;
+  std::string source;     // convert: a path as given, or "-" for standard input
+  std::string result;     // convert: a path as given, or "-" for standard output
+  std::string complaint;  // wrong: what is wrong, one English line
+};
+
+/// The arguments after the program's own name. None: the interactive program. "--" ends the
+/// options, so a name may begin with "-"; "-" alone is a name.
+Request parse_arguments(std::span<const char* const> arguments);
+
+/// What tells the two programs apart in their usage.
+struct ProgramFacts {
+  std::string_view name;        // "gpnconv"
+  std::string_view extension;   // ".GPN"
+  std::string_view summary;     // what the program does, one line
+  std::string_view normal_end;  // when a run ends normally
+  /// The listing's line that shows the program's message and goes on to the end, if it has one.
+  std::optional<int16_t> message_line = std::nullopt;
+  std::string_view message_meaning = {};
+};
+
+/// The usage, --help's answer; also what a wrong command line is told.
+std::string usage_text(const ProgramFacts& program);
+
+/// The version line, --version's answer.
+std::string version_text(const ProgramFacts& program);
+
+/// Writes --help's or --version's answer to standard output: 0, or 1 when it could not be written.
+int answer(std::string_view text);
+
+/// Exit statuses of the command line.
+inline constexpr int kStatusNormalEnd = 0;
+inline constexpr int kStatusFailed = 1;
+inline constexpr int kStatusWrongCommandLine = 2;
+
+}  // namespace command_line

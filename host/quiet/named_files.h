@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/dos_files/linux_dos_files.h"
+#include "host/interfaces/dos_files.h"
+
+namespace host {
+
+/// What a run from the command line opens: the name the dialogue makes for it, and the Linux
+/// path it stands for ("-" for standard input or output).
+struct NamedFile {
+  std::string dos_name;
+  std::string path;
+};
+
+/// The Linux file system as the DOS file services, where the two names the dialogue makes open
+/// the paths given on the command line, used as given; any other name is a DOS name as usual.
+class NamedFiles final : public DosFiles {
+ public:
+  NamedFiles(NamedFile source, NamedFile result)
+      : source_(std::move(source)), result_(std::move(result)) {}
+
+  DosResult<FileHandle> open_for_reading(std::string_view name) override;
+  DosResult<FileHandle> create(std::string_view name) override;
+  DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override {
+    return files_.read(handle, buffer);
+  }
+  DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) override {
+    return files_.write(handle, bytes);
+  }
+  void close(FileHandle handle) override { files_.close(handle); }
+
+  /// Whether the result was asked for: then a failure before any line was read concerns it.
+  bool result_asked_for() const { return result_asked_for_; }
+
+ private:
+  LinuxDosFiles files_;
+  NamedFile source_;
+  NamedFile result_;
+  bool result_asked_for_ = false;
+};
+
+}  // namespace host

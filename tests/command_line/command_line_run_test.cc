@@ -1,0 +1,338 @@
+// Both programs started as a script starts them: in a session with no controlling terminal,
+// standard input on /dev/null unless it is the source, the names on the command line.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/command_line/spawn.h"
+#include "tests/e2e/pty_session.h"
+#include "tests/e2e/terminal_checks.h"
+#include "tests/faults/program_session.h"
+#include "tests/support/temp_directory.h"
+
+namespace command_line_test {
+namespace {
+
+using fakes::TempDirectory;
+using faults::kGenconv;
+using faults::kGpnconv;
+
+const std::string kDiskFull =
+    "the disk is full (or a file-size limit is reached) while the result is written\n";
+const std::string kNoEndMarker = "the source ends before the end marker that ends the run\n";
+const std::string kAccessDenied =
+    "access denied: a directory named as source or result, a result that cannot be written, or "
+    "a result that is the source file itself under another spelling or link\n";
+
+std::string example(const std::string& name) {
+  return faults::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+}
+
+// The interactive program under a terminal, the names typed: the result it wrote.
+std::string interactive_result(const std::string& program, const std::string& source_name,
+                               const std::string& result_file) {
+  e2e::PtySession session({program});
+  EXPECT_TRUE(faults::type_names(session, source_name, "dialogue"));
+  EXPECT_TRUE(e2e::exited_with_zero(session.wait_for_exit(faults::kPatience)));
+  return faults::contents_of(result_file);
+}
+
+TEST(CommandLine, ConvertsTheExamplesAsTheDialogueDoesWithNoTerminal) {
+  struct {
+    const std::string& program;
+    const char* source;
+    const char* converted;
+    const char* dialogue_result;
+  } const cases[] = {{kGpnconv, "SURVEY.GPN", "SURVEY-CONVERTED.GPN", "DIALOGUE.GPN"},
+                     {kGenconv, "STATIONS.GEN", "STATIONS-CONVERTED.GEN", "DIALOGUE.GEN"}};
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    faults::write_file(c.source, example(c.source));
+    const Ended ended = run_program({c.program, c.source, "converted listing"});
+    EXPECT_EQ(ended.status, 0) << ended.error_output;
+    EXPECT_EQ(ended.output, "");
+    EXPECT_EQ(ended.error_output, "");
+    EXPECT_EQ(faults::contents_of("converted listing"), example(c.converted)) << c.source;
+    const std::string typed = std::filesystem::path(c.source).stem();
+    EXPECT_EQ(interactive_result(c.program, typed, c.dialogue_result),
+              faults::contents_of("converted listing"))
+        << c.source;
+  }
+}
+
+TEST(CommandLine, StandardInputAndOutputByDash) {
+  TempDirectory directory;
+  faults::write_file("survey", example("SURVEY.GPN"));
+  const Ended ended = run_program({kGpnconv, "-", "-"}, Start().input_from("survey"));
+  EXPECT_EQ(ended.status, 0) << ended.error_output;
+  EXPECT_EQ(ended.output, example("SURVEY-CONVERTED.GPN"));
+  EXPECT_EQ(ended.error_output, "");
+  // Only the result on standard output: the header lines genconv shows go nowhere.
+  faults::write_file("stations", example("STATIONS.GEN"));
+  const Ended gen = run_program({kGenconv, "stations", "-"});
+  EXPECT_EQ(gen.status, 0) << gen.error_output;
+  EXPECT_EQ(gen.output, example("STATIONS-CONVERTED.GEN"));
+}
+
+struct EndingCase {
+  const char* what;
+  const std::string& program;
+  std::string source;
+  std::vector<std::string> names;
+  int status;
+  std::string error_line;
+  std::string result;  // what "out" then holds
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class Ending : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(Ending, GivesItsStatusAndOneLine) {
+  const EndingCase& c = GetParam();
+  TempDirectory directory;
+  faults::write_file("src", c.source);
+  std::filesystem::create_directory("dir");
+  std::vector<std::string> argv{c.program};
+  argv.insert(argv.end(), c.names.begin(), c.names.end());
+  const Ended ended = run_program(argv);
+  EXPECT_EQ(ended.status, c.status);
+  EXPECT_EQ(ended.error_output, c.error_line);
+  EXPECT_EQ(ended.output, "");
+  EXPECT_EQ(faults::contents_of("out"), c.result);
+  EXPECT_EQ(faults::contents_of("src"), c.source) << "the source is never touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Ending,
+    testing::Values(
+        EndingCase{"the end marker",
+                   kGpnconv,
+                   "  1  2.5000  3\r\nEND\r\n",
+                   {"src", "out"},
+                   0,
+                   "",
+                   "  1  2500.0  3\r\nEND\r\n"},
+        EndingCase{"a missing source",
+                   kGpnconv,
+                   "END\r\n",
+                   {"nosuch.gpn", "out"},
+                   1,
+                   "gpnconv: nosuch.gpn: error 53 at line 0: the source file does not exist\n",
+                   ""},
+        EndingCase{"a result in a missing directory",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "no/out"},
+                   1,
+                   "gpnconv: no/out: error 76 at line 0: the path of a name does not exist\n",
+                   ""},
+        EndingCase{"a directory as source",
+                   kGpnconv,
+                   "END\r\n",
+                   {"dir", "out"},
+                   1,
+                   "gpnconv: dir: error 75 at line 0: " + kAccessDenied,
+                   ""},
+        EndingCase{"no end marker",
+                   kGpnconv,
+                   "  1  2  3\r\n  4  5  6\r\n",
+                   {"src", "out"},
+                   1,
+                   "gpnconv: src:3: error 62 at line 1: " + kNoEndMarker,
+                   "  1  2  3\r\n  4  5  6\r\n"},
+        EndingCase{"an empty source",
+                   kGpnconv,
+                   "",
+                   {"src", "out"},
+                   1,
+                   "gpnconv: src:1: error 62 at line 1: " + kNoEndMarker,
+                   ""},
+        EndingCase{"the message",
+                   kGpnconv,
+                   "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
+                   {"src", "out"},
+                   1,
+                   "gpnconv: src:2: line 10: check the source file: a data line has no blank "
+                   "from its third character on\n",
+                   "  1  2  3\r\n"},
+        EndingCase{"the result is the source",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "src"},
+                   1,
+                   "gpnconv: src: error 75 at line 0: " + kAccessDenied,
+                   ""},
+        EndingCase{"the result is the source in capitals",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "SRC"},
+                   1,
+                   "gpnconv: SRC: error 75 at line 0: " + kAccessDenied,
+                   ""},
+        EndingCase{"the result is the source by another path",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "dir/../src"},
+                   1,
+                   "gpnconv: dir/../src: error 75 at line 0: " + kAccessDenied,
+                   ""},
+        EndingCase{"genconv's two end markers",
+                   kGenconv,
+                   "H\r\n1 2.5\r\nEND\r\nEND\r\n",
+                   {"src", "out"},
+                   0,
+                   "",
+                   "H\r\n1 25.\r\nEND\r\nEND\r\n"},
+        EndingCase{"genconv's final end marker missing",
+                   kGenconv,
+                   "H\r\n1 2.5\r\nEND\r\n",
+                   {"src", "out"},
+                   1,
+                   "genconv: src:4: error 62 at line 50: " + kNoEndMarker,
+                   "H\r\n1 25.\r\nEND\r\n"},
+        EndingCase{"a name that begins with a dash after --",
+                   kGpnconv,
+                   "END\r\n",
+                   {"--", "src", "-out"},
+                   0,
+                   "",
+                   ""}));
+
+TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
+  // Result bytes: "  " "1" "  " (line 1), "2" "  " (line 20), "3" CR LF (line 40), "END" CR LF
+  // (line 55) of source lines 1 and 2.
+  const std::string source = "  1  2  3\r\nEND\r\n";
+  struct {
+    rlim_t limit;
+    int status;
+    std::string error_line;
+  } const cases[] = {
+      {0, 1, "gpnconv: src:1: error 61 at line 1: " + kDiskFull},
+      {4, 1, "gpnconv: src:1: error 61 at line 1: " + kDiskFull},
+      {5, 1, "gpnconv: src:1: error 61 at line 20: " + kDiskFull},
+      {9, 1, "gpnconv: src:1: error 61 at line 40: " + kDiskFull},
+      {11, 1, "gpnconv: src:2: error 61 at line 55: " + kDiskFull},
+      {15, 1, "gpnconv: src:2: error 61 at line 55: " + kDiskFull},
+      {16, 0, ""},
+  };
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    faults::write_file("src", source);
+    const Ended ended = run_program({kGpnconv, "src", "out"}, Start().file_size_limit(c.limit));
+    EXPECT_EQ(ended.status, c.status) << "limit " << c.limit;
+    EXPECT_EQ(ended.error_output, c.error_line) << "limit " << c.limit;
+    EXPECT_EQ(faults::contents_of("out"), source.substr(0, c.limit)) << "limit " << c.limit;
+  }
+  // Standard output on a file under the same limit.
+  TempDirectory directory;
+  faults::write_file("src", source);
+  const Ended ended =
+      run_program({kGpnconv, "src", "-"},
+                  Start().output_to("out", O_WRONLY | O_CREAT | O_TRUNC).file_size_limit(9));
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.error_output, "gpnconv: src:1: error 61 at line 40: " + kDiskFull);
+  EXPECT_EQ(faults::contents_of("out"), source.substr(0, 9));
+}
+
+TEST(CommandLine, StandardOutputThatIsTheSourceIsRefused) {
+  struct {
+    const char* what;
+    std::vector<std::string> names;
+    std::string standard_input;
+    int output_flags;
+  } const cases[] = {
+      {"read and written in place", {"src", "-"}, "/dev/null", O_RDWR},
+      {"appended to", {"src", "-"}, "/dev/null", O_WRONLY | O_APPEND},
+      {"standard input both ways", {"-", "-"}, "src", O_RDWR},
+  };
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    faults::write_file("src", "  1  2  3\r\nEND\r\n");
+    std::vector<std::string> argv{kGpnconv};
+    argv.insert(argv.end(), c.names.begin(), c.names.end());
+    const Ended ended =
+        run_program(argv, Start().input_from(c.standard_input).output_to("src", c.output_flags));
+    EXPECT_EQ(ended.status, 1) << c.what;
+    EXPECT_EQ(ended.error_output, "gpnconv: standard output: error 75 at line 0: " + kAccessDenied)
+        << c.what;
+    EXPECT_EQ(faults::contents_of("src"), "  1  2  3\r\nEND\r\n") << c.what;
+  }
+  // /dev/null on both sides is no source to protect.
+  const Ended null = run_program({kGpnconv, "-", "-"}, Start().output_to("/dev/null", O_WRONLY));
+  EXPECT_EQ(null.error_output, "gpnconv: standard input:1: error 62 at line 1: " + kNoEndMarker);
+}
+
+TEST(CommandLine, HelpVersionAndWrongCommandLines) {
+  for (const std::string& program : {kGpnconv, kGenconv}) {
+    const std::string name = std::filesystem::path(program).filename();
+    for (const char* option : {"-h", "--help"}) {
+      const Ended help = run_program({program, option});
+      EXPECT_EQ(help.status, 0);
+      EXPECT_TRUE(help.output.starts_with("Usage: " + name + " [SOURCE RESULT]\n")) << help.output;
+      EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
+      EXPECT_EQ(help.error_output, "");
+    }
+    const Ended version = run_program({program, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, name + " " + PROJECT_VERSION + "\n");
+    struct {
+      std::vector<std::string> words;
+      std::string complaint;
+    } const wrong[] = {{{"-x"}, "unknown option '-x'"},
+                       {{"--verbose", "a", "b"}, "unknown option '--verbose'"},
+                       {{"a"}, "a result name is missing"},
+                       {{"a", "b", "c"}, "more than two names"}};
+    for (const auto& w : wrong) {
+      std::vector<std::string> argv{program};
+      argv.insert(argv.end(), w.words.begin(), w.words.end());
+      const Ended ended = run_program(argv);
+      EXPECT_EQ(ended.status, 2) << w.complaint;
+      EXPECT_EQ(ended.output, "");
+      EXPECT_TRUE(ended.error_output.starts_with(name + ": " + w.complaint + "\nUsage: " + name))
+          << ended.error_output;
+    }
+  }
+}
+
+TEST(CommandLine, HelpThatCannotBeWrittenFails) {
+  const Ended ended = run_program({kGpnconv, "--help"}, Start().output_to("/dev/full", O_WRONLY));
+  EXPECT_EQ(ended.status, 1);
+}
+
+// Without arguments the program needs its terminal, and says so; with names it needs none.
+TEST(CommandLine, OnlyTheDialogueNeedsATerminal) {
+  TempDirectory directory;
+  faults::write_file("src", "END\r\n");
+  const Ended dialogue = run_program({kGpnconv});
+  EXPECT_EQ(dialogue.status, 1);
+  EXPECT_TRUE(dialogue.error_output.starts_with("gpnconv: ")) << dialogue.error_output;
+  const Ended names = run_program({kGpnconv, "src", "out"});
+  EXPECT_EQ(names.status, 0) << names.error_output;
+  EXPECT_EQ(faults::contents_of("out"), "END\r\n");
+}
+
+// Started from a terminal, a run with names leaves it alone: nothing drawn, its modes kept.
+TEST(CommandLine, LeavesTheControllingTerminalAlone) {
+  TempDirectory directory;
+  faults::write_file("src", "  NOBLANK\r\n");
+  e2e::PtySession session({kGpnconv, "src", "out"});
+  const std::optional<int> status = session.wait_for_exit(faults::kPatience);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(session.transcript(), "");
+  EXPECT_EQ(session.error_output(),
+            "gpnconv: src:1: line 10: check the source file: a data line has no blank from its "
+            "third character on\n");
+  EXPECT_TRUE(e2e::same_modes(session.modes(), session.modes_before()));
+}
+
+}  // namespace
+}  // namespace command_line_test

@@ -1,0 +1,214 @@
+// A run from the command line against the interactive run of the same source: the same result
+// bytes and the same ending, for the examples, the data-line tables and generated sources.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "command_line/run_report.h"
+#include "genconv/gen_converter.h"
+#include "genconv/program_facts.h"
+#include "gpnconv/gpn_converter.h"
+#include "gpnconv/program_facts.h"
+#include "host/quiet/quiet_machine.h"
+#include "services/run/run_program.h"
+#include "tests/support/program_rig.h"
+#include "tests/unit/programs/data_line_tables.h"
+
+namespace {
+
+using services::RunOutcome;
+
+struct Run {
+  std::optional<RunOutcome> outcome;
+  std::string result;
+  bool told_on_screen = false;  // the screen shows a report or the message
+};
+
+// "Проверьте исходный файл " in CP866, as gpnconv shows it from row 13, column 10.
+const std::string kMessage =
+    "\x8F\xE0\xAE\xA2\xA5\xE0\xEC\xE2\xA5 \xA8\xE1\xE5\xAE\xA4\xAD\xEB\xA9 \xE4\xA0\xA9\xAB ";
+
+bool told_on_screen(const fakes::ProgramRig& rig) {
+  static const std::regex report("^ [0-9]+ +[0-9]+ *$");
+  for (int row = 1; row <= host::kScreenRows; ++row) {
+    if (std::regex_match(rig.display.row_text(row), report)) {
+      return true;
+    }
+  }
+  return rig.display.row_text(13).substr(9, kMessage.size()) == kMessage;
+}
+
+template <class Program>
+Run interactive_run(const std::string& source, const std::string& extension) {
+  fakes::ProgramRig rig;
+  fakes::TempDirectory::write_file("SRC" + extension, source);
+  Run run;
+  run.outcome = rig.run<Program>("src", "out");
+  run.result = fakes::TempDirectory::contents_of("OUT" + extension);
+  run.told_on_screen = told_on_screen(rig);
+  return run;
+}
+
+// Names the dialogue could not give: lower case, UTF-8, a blank, a backslash, no extension.
+template <class Program>
+Run command_line_run(const std::string& source, const std::string& extension) {
+  fakes::TempDirectory directory;
+  fakes::TempDirectory::write_file("съёмка listing", source);
+  std::filesystem::create_directory("converted");
+  host::QuietMachine machine("съёмка listing", "converted/итог\\1", extension);
+  Run run;
+  run.outcome = services::run_program<Program>(machine.devices());
+  std::vector<std::string> made;
+  for (const auto& entry : std::filesystem::directory_iterator("converted")) {
+    made.push_back(entry.path().filename());
+  }
+  // The result under the name given, and nothing else.
+  EXPECT_EQ(made, std::vector<std::string>{"итог\\1"});
+  run.result = fakes::TempDirectory::contents_of("converted/итог\\1");
+  return run;
+}
+
+template <class Program>
+const command_line::ProgramFacts& facts_of() {
+  if constexpr (std::is_same_v<Program, gpnconv::GpnConverter>) {
+    return gpnconv::kProgramFacts;
+  } else {
+    return genconv::kProgramFacts;
+  }
+}
+
+/// How the command-line run ended, once it is known to end as the interactive one, with the
+/// status that tells what the dialogue's screen tells: 1 for a report or the message.
+template <class Program>
+std::optional<RunOutcome> expect_same_runs(const std::string& source, const std::string& what) {
+  const command_line::ProgramFacts& facts = facts_of<Program>();
+  const std::string extension(facts.extension);
+  const Run interactive = interactive_run<Program>(source, extension);
+  const Run command_line = command_line_run<Program>(source, extension);
+  if (!interactive.outcome || !command_line.outcome) {
+    ADD_FAILURE() << what << ": a run did not start";
+    return std::nullopt;
+  }
+  EXPECT_EQ(command_line.result, interactive.result) << what;
+  EXPECT_EQ(command_line.outcome, interactive.outcome) << what;
+  const command_line::RunReport report =
+      command_line::report_of(facts, *command_line.outcome, {"source", "result", true});
+  EXPECT_EQ(report.status, interactive.told_on_screen ? 1 : 0) << what << "\n" << report.line;
+  return command_line.outcome;
+}
+
+std::string example(const std::string& name) {
+  std::ifstream file(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+TEST(CommandLineRun, ConvertsTheExamplesAsTheDialogueDoes) {
+  const std::string survey = example("SURVEY.GPN");
+  const std::string stations = example("STATIONS.GEN");
+  ASSERT_FALSE(survey.empty() || stations.empty());
+  expect_same_runs<gpnconv::GpnConverter>(survey, "SURVEY.GPN");
+  expect_same_runs<genconv::GenConverter>(stations, "STATIONS.GEN");
+  EXPECT_EQ(command_line_run<gpnconv::GpnConverter>(survey, ".GPN").result,
+            example("SURVEY-CONVERTED.GPN"));
+  EXPECT_EQ(command_line_run<genconv::GenConverter>(stations, ".GEN").result,
+            example("STATIONS-CONVERTED.GEN"));
+}
+
+TEST(CommandLineRun, ConvertsEveryDataLineOfTheTablesAsTheDialogueDoes) {
+  for (const programs_test::DataLineCase& c : programs_test::gpn_data_lines()) {
+    expect_same_runs<gpnconv::GpnConverter>(c.line + "\r\nEND\r\n", c.what);
+  }
+  for (const programs_test::DataLineCase& c : programs_test::gen_data_lines()) {
+    expect_same_runs<genconv::GenConverter>("HEAD\r\n" + c.line + "\r\nEND\r\nEND\r\n", c.what);
+  }
+}
+
+TEST(CommandLineRun, EndsAsTheDialogueDoes) {
+  struct {
+    const char* what;
+    std::string source;
+    RunOutcome::Ending ending;
+  } const gpn_cases[] = {
+      {"the end marker", "  1  2  3\r\nEND\r\n", RunOutcome::Ending::end_run},
+      {"the message after a line without a blank", "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
+       RunOutcome::Ending::end_run},
+      {"an empty source", "", RunOutcome::Ending::error_report},
+      {"no end marker", "  1  2  3\r\n", RunOutcome::Ending::error_report},
+      {"an end-of-file mark before the end marker",
+       "  1  2  3\r\n\x1A"
+       "END\r\n",
+       RunOutcome::Ending::error_report},
+  };
+  for (const auto& c : gpn_cases) {
+    expect_same_runs<gpnconv::GpnConverter>(c.source, c.what);
+    EXPECT_EQ(command_line_run<gpnconv::GpnConverter>(c.source, ".GPN").outcome->ending, c.ending)
+        << c.what;
+  }
+  for (const char* source : {"", "H\r\n", "H\r\n1 234\r\nEND\r\n", "H\r\nEND\r\nH2\r\n"}) {
+    expect_same_runs<genconv::GenConverter>(source, source);
+  }
+}
+
+/// Sources made of the pieces the rules turn on: blanks, points, digits, "END" in both cases,
+/// tabs, NUL, Cyrillic, LF inside a line, the end-of-file mark, and every kind of line end.
+std::string generated_source(std::mt19937& random, bool gen_sections) {
+  static const std::vector<std::string> pieces = {
+      "  ",       " ",  ".",   "1",   "23", "4.5678",
+      "-0.001",   "9.", "END", "end", "\t", std::string(1, '\0'),
+      "\xA0\xE1", "X",  "\n",  "\x1A"};
+  static const std::vector<std::string> line_ends = {"\r\n", "\r\n", "\r\n", "\r", "\r\n\n", ""};
+  std::string source;
+  const int lines = std::uniform_int_distribution<int>(0, 8)(random);
+  for (int i = 0; i < lines; ++i) {
+    const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+    if (kind == 0 || (gen_sections && kind == 1)) {
+      source += "END";
+    } else {
+      const int count = std::uniform_int_distribution<int>(0, 7)(random);
+      std::string line = gen_sections ? "" : "  ";
+      for (int p = 0; p < count; ++p) {
+        line += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+      }
+      source += line;
+    }
+    source +=
+        line_ends[std::uniform_int_distribution<std::size_t>(0, line_ends.size() - 1)(random)];
+  }
+  return source;
+}
+
+TEST(CommandLineRun, ConvertsGeneratedSourcesAsTheDialogueDoes) {
+  std::mt19937 random(20261220);
+  // Which lines the runs came to the end from (99: the report), to show the sources reach
+  // every ending.
+  std::set<int16_t> gpn_endings;
+  std::set<int16_t> gen_endings;
+  for (int i = 0; i < 300; ++i) {
+    const std::string gpn = generated_source(random, false);
+    if (const auto outcome =
+            expect_same_runs<gpnconv::GpnConverter>(gpn, "generated .GPN " + std::to_string(i))) {
+      gpn_endings.insert(outcome->came_from_line);
+    }
+    const std::string gen = generated_source(random, true);
+    if (const auto outcome =
+            expect_same_runs<genconv::GenConverter>(gen, "generated .GEN " + std::to_string(i))) {
+      gen_endings.insert(outcome->came_from_line);
+    }
+  }
+  EXPECT_EQ(gpn_endings, (std::set<int16_t>{10, 55, 99}));
+  EXPECT_EQ(gen_endings, (std::set<int16_t>{50, 99}));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "host/quiet/named_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/support/temp_directory.h"
+
+namespace host {
+namespace {
+
+using fakes::TempDirectory;
+
+// What the dialogue makes of the keys the quiet machine types.
+constexpr const char* kSourceName = "1.GPN";
+constexpr const char* kResultName = "2.GPN";
+
+std::string read_all(NamedFiles& files, FileHandle handle) {
+  char buffer[256];
+  const DosResult<std::size_t> got = files.read(handle, buffer);
+  return got.failed() ? "<failed>" : std::string(buffer, got.value());
+}
+
+struct SourceCase {
+  const char* what;
+  std::function<void()> prepare;
+  std::string path;
+  std::string contents;  // what is read, or empty when the open fails
+  std::optional<DosFailure> failure;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class SourcePath : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(SourcePath, OpensThePathAsGiven) {
+  const SourceCase& c = GetParam();
+  TempDirectory directory;
+  c.prepare();
+  NamedFiles files({kSourceName, c.path}, {kResultName, "unused"});
+  const DosResult<FileHandle> handle = files.open_for_reading(kSourceName);
+  if (c.failure) {
+    ASSERT_TRUE(handle.failed());
+    EXPECT_EQ(handle.failure(), *c.failure);
+    return;
+  }
+  ASSERT_FALSE(handle.failed());
+  EXPECT_EQ(read_all(files, handle.value()), c.contents);
+  files.close(handle.value());
+}
+
+void write(const std::string& name, const std::string& bytes) {
+  TempDirectory::write_file(name, bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NamedFiles, SourcePath,
+    testing::Values(SourceCase{"the exact spelling wins over its upper-case twin",
+                               [] {
+                                 write("survey.gpn", "lower");
+                                 write("SURVEY.GPN", "upper");
+                               },
+                               "survey.gpn", "lower", std::nullopt},
+                    SourceCase{"no extension is appended",
+                               [] {
+                                 write("survey", "bare");
+                                 write("SURVEY.GPN", "with extension");
+                               },
+                               "survey", "bare", std::nullopt},
+                    SourceCase{"a name missing as spelled is looked up without regard to case",
+                               [] { write("survey.gpn", "found"); }, "Survey.GPN", "found",
+                               std::nullopt},
+                    SourceCase{"a backslash is a byte of the name",
+                               [] { write("a\\b", "one name"); }, "a\\b", "one name", std::nullopt},
+                    SourceCase{"a device name is a file", [] { write("kybd:notes", "a file"); },
+                               "kybd:notes", "a file", std::nullopt},
+                    SourceCase{"UTF-8 as it is", [] { write("съёмка", "cyrillic"); }, "съёмка",
+                               "cyrillic", std::nullopt},
+                    SourceCase{"longer than 255 bytes",
+                               [] {
+                                 std::filesystem::create_directories(std::string(200, 'd'));
+                                 write(std::string(200, 'd') + "/" + std::string(100, 'f'), "long");
+                               },
+                               std::string(200, 'd') + "/" + std::string(100, 'f'), "long",
+                               std::nullopt},
+                    SourceCase{"missing", [] {}, "nosuch", "", kFileNotFound},
+                    SourceCase{"in a missing directory", [] {}, "nodir/survey", "", kPathNotFound},
+                    SourceCase{"a directory", [] { std::filesystem::create_directory("dir"); },
+                               "dir", "", kAccessDenied},
+                    SourceCase{"empty", [] {}, "", "", kPathNotFound}));
+
+TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
+  struct {
+    const char* what;
+    std::string path;
+    std::optional<DosFailure> failure;
+    const char* made;  // the file that then holds "new", if any
+  } const cases[] = {
+      {"a new name keeps its spelling", "out.gpn", std::nullopt, "out.gpn"},
+      {"a device name is a file", "lpt1:result", std::nullopt, "lpt1:result"},
+      {"UTF-8 as it is", "результат", std::nullopt, "результат"},
+      {"a backslash is a byte of the name", "a\\b", std::nullopt, "a\\b"},
+      {"an existing file found without regard to case is emptied", "OLD.gpn", std::nullopt,
+       "old.gpn"},
+      {"the source", "src.gpn", kAccessDenied, nullptr},
+      {"the source under another spelling", "SRC.GPN", kAccessDenied, nullptr},
+      {"the source through a link", "link", kAccessDenied, nullptr},
+      {"a directory", "dir", kAccessDenied, nullptr},
+      {"in a missing directory", "nodir/out", kPathNotFound, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDirectory directory;
+    TempDirectory::write_file("src.gpn", "source");
+    TempDirectory::write_file("old.gpn", "old contents");
+    std::filesystem::create_symlink("src.gpn", "link");
+    std::filesystem::create_directory("dir");
+    NamedFiles files({kSourceName, "src.gpn"}, {kResultName, c.path});
+    const DosResult<FileHandle> source = files.open_for_reading(kSourceName);
+    ASSERT_FALSE(source.failed());
+    EXPECT_FALSE(files.result_asked_for());
+    const DosResult<FileHandle> result = files.create(kResultName);
+    EXPECT_TRUE(files.result_asked_for());
+    if (c.failure) {
+      ASSERT_TRUE(result.failed()) << c.what;
+      EXPECT_EQ(result.failure(), *c.failure) << c.what;
+    } else {
+      ASSERT_FALSE(result.failed()) << c.what;
+      EXPECT_EQ(files.write(result.value(), "new").value(), 3u);
+      files.close(result.value());
+      EXPECT_EQ(TempDirectory::contents_of(c.made), "new") << c.what;
+    }
+    EXPECT_EQ(TempDirectory::contents_of("src.gpn"), "source") << c.what;
+    files.close(source.value());
+  }
+}
+
+TEST(NamedFilesOther, NamesTheDialogueDidNotMakeAreDosNames) {
+  TempDirectory directory;
+  TempDirectory::write_file("other.gpn", "dos name");
+  NamedFiles files({kSourceName, "src"}, {kResultName, "out"});
+  // Upper-cased by the services, found without regard to case as any DOS name is.
+  const DosResult<FileHandle> other = files.open_for_reading("OTHER.GPN");
+  ASSERT_FALSE(other.failed());
+  EXPECT_EQ(read_all(files, other.value()), "dos name");
+  files.close(other.value());
+  const DosResult<FileHandle> made = files.create("NEW\\ONE.GPN");
+  // "\" separates directories in a DOS name, and there is no NEW.
+  ASSERT_TRUE(made.failed());
+  EXPECT_EQ(made.failure(), kPathNotFound);
+  EXPECT_FALSE(files.result_asked_for());
+}
+
+}  // namespace
+}  // namespace host
