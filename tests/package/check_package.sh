@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the .deb from a built tree and checks what a Debian user and lintian look for: the
 # binaries stripped, the manual pages and the changelog compressed with gzip -9n, the copyright
-# file, a description with its long part; unpacked in a scratch root.
+# file, a description with its long part; then unpacks it in a scratch root and asks both
+# programs there for their version.
 # Usage: check_package.sh CPACK BUILD_DIR SOURCE_DIR VERSION
 set -u
 cpack=$1 build=$2 source=$3 version=$4
@@ -49,5 +50,9 @@ for program in gpnconv genconv; do
   [ -x "$binary" ] || { fail "missing: /usr/bin/$program"; continue; }
   sections=$(readelf -SW "$binary" | grep -E ' \.(symtab|debug_[a-z]+) ')
   [ -z "$sections" ] || fail "/usr/bin/$program is not stripped: $sections"
+  output=$("$binary" --version 2>"$scratch/stderr")
+  code=$?
+  [ "$code" -eq 0 ] || fail "$program --version: status $code, $(cat "$scratch/stderr")"
+  [ "$output" = "$program $version" ] || fail "$program --version printed: $output"
 done
 exit $status
