@@ -1,6 +1,6 @@
 # A converter of its own folder: its numbered lines as NAME_program, a library so that the tests
-# run it in-process (SOURCES), with the facts its command line tells; NAME, its main; and its
-# manual page. Its scan set-ups show convert's parameters to whoever includes them.
+# run it in-process (SOURCES), with the facts its command line tells; and NAME, its main. The
+# scan set-ups show convert's parameters to whoever includes them.
 function(add_converter name)
   add_library(${name}_program STATIC ${ARGN})
   expose_room(${name}_program)
@@ -9,5 +9,4 @@ function(add_converter name)
   add_executable(${name} main.cc)
   target_link_libraries(${name} PRIVATE ${name}_program)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
-  install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION share/man/man1)
 endfunction()

@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 megabytes="${1:-100}"
-scripts/install-deps.sh
+scripts/install-deps.sh test
 cmake --preset werror >/dev/null
 cmake --build --preset werror --target fault_tests
 BIG_FILE_MEGABYTES="$megabytes" build/werror/tests/faults/fault_tests
