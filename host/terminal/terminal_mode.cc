@@ -98,6 +98,18 @@ void on_resize(int) {
   repaint_requested = 1;  // the size is read where the repaint is made
 }
 
+/// Blocks the signals that put raw mode back or ask for a repaint; the mask as it was before.
+sigset_t hold_stop_continue_and_resize() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTSTP);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGWINCH);
+  sigset_t mask_before;
+  sigprocmask(SIG_BLOCK, &held, &mask_before);
+  return mask_before;
+}
+
 bool is_fault_signal(int signal_number) {
   for (int fault : kFaultSignals) {
     if (fault == signal_number) {
@@ -150,13 +162,7 @@ void leave_raw_mode() {
   }
   // Stop, continue and resize are held from here on: a stop that comes now is taken once the
   // terminal is back in its own mode, by the default action.
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGTSTP);
-  sigaddset(&held, SIGCONT);
-  sigaddset(&held, SIGWINCH);
-  sigset_t mask_before;
-  sigprocmask(SIG_BLOCK, &held, &mask_before);
+  const sigset_t mask_before = hold_stop_continue_and_resize();
   sigaction(SIGTSTP, &state.previous_stop, nullptr);
   sigaction(SIGCONT, &state.previous_continue, nullptr);
   sigaction(SIGWINCH, &state.previous_resize, nullptr);
@@ -174,13 +180,7 @@ void leave_raw_mode() {
 int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms) {
   // Held from the look at the request until ppoll lets them in, so that one coming between the
   // two ends the wait instead of waiting for the next key.
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGTSTP);
-  sigaddset(&held, SIGCONT);
-  sigaddset(&held, SIGWINCH);
-  sigset_t mask_before;
-  sigprocmask(SIG_BLOCK, &held, &mask_before);
+  const sigset_t mask_before = hold_stop_continue_and_resize();
   int ready = -1;
   if (repaint_requested != 0) {
     errno = EINTR;
