@@ -44,6 +44,21 @@ void Files::read_line(int16_t number, Text& line) {
 // is never taken, so every later read meets it again.
 void Files::read_buffered_line(FileEntry& entry, Text& into) {
   InputBuffer& input = entry.input;
+  // Most lines lie whole in the block: a CR not behind an LF within the longest line, and no
+  // mark before it. Such a line is taken from the block as it stands.
+  const char* rest = input.bytes.data() + input.next;
+  const std::size_t rest_length = input.filled - input.next;
+  if (const void* found =
+          std::memchr(rest, kCarriageReturn, std::min(rest_length, kMaxLineLength))) {
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - rest);
+    if ((end == 0 || rest[end - 1] != kLineFeed) &&
+        std::memchr(rest, kEndOfFileMark, end) == nullptr) {
+      texts_.assign(into, {rest, end});
+      input.next += end + 1;
+      skip_line_feeds(entry);
+      return;
+    }
+  }
   std::array<char, kMaxLineLength> line;
   std::size_t length = 0;
   for (;;) {
