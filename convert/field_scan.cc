@@ -11,9 +11,6 @@
 namespace convert {
 namespace {
 
-using services::append_text;
-using services::assign_substring;
-
 /// The most one step appends: the characters a shift takes, then the point.
 constexpr std::size_t kMostAppendedByStep = kCharactersTakenByShift + 1;
 /// The longest line the scans are gathered for; longer ones go step by step.
@@ -21,24 +18,23 @@ constexpr std::size_t kLongestLine = 255;
 /// What a step holds for a moment besides: its character, and the shifted characters built apart.
 constexpr std::size_t kMostHeldByStep = 1 + kMostAppendedByStep;
 
-bool is_whole_position(float position) {
-  return position >= -32768.0f && position <= 32767.0f &&
-         static_cast<float>(static_cast<int>(position)) == position;
-}
-
 /// Whether no step of the scan can raise: whole positions from 1 that stay within a line of at
 /// most kLongestLine, and room in the storage and in the field text for the most its steps could
-/// append and hold.
+/// append and hold. A position that is no number fails the comparisons.
 bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
                       const ScanParameters& scan, const services::Text& field_text) {
-  if (!is_whole_position(scan.start) || scan.start < 1.0f ||
-      !is_whole_position(scan.last_position) ||
-      scan.last_position > static_cast<float>(line.size()) || line.size() > kLongestLine) {
+  // Within these bounds both positions convert to int exactly when they are whole.
+  if (line.size() > kLongestLine || !(scan.start >= 1.0f && scan.start <= 32767.0f) ||
+      !(scan.last_position >= -32768.0f && scan.last_position <= static_cast<float>(line.size()))) {
     return false;
   }
-  const int steps = static_cast<int>(scan.last_position) - static_cast<int>(scan.start) + 1;
+  const auto start = static_cast<int>(scan.start);
+  const auto last = static_cast<int>(scan.last_position);
+  if (static_cast<float>(start) != scan.start || static_cast<float>(last) != scan.last_position) {
+    return false;
+  }
   const std::size_t most_appended =
-      steps > 0 ? kMostAppendedByStep * static_cast<std::size_t>(steps) : 0;
+      last >= start ? kMostAppendedByStep * static_cast<std::size_t>(last - start + 1) : 0;
   return field_text.bytes().size() + most_appended <=
              static_cast<std::size_t>(services::kMaxTextLength) &&
          texts.has_room(most_appended + kMostHeldByStep);
@@ -84,9 +80,10 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
     gathered[length++] = kPoint.front();
     position += kCharactersTakenByShift + 1;
   }
-  append_text(texts, field_text, {gathered.data(), length});
+  // Neither can fail: no_step_can_fail found the room, and the character lies in the line.
+  texts.append_to(field_text, {gathered.data(), length});
   if (looked_at > 0) {
-    assign_substring(texts, current_char, line, static_cast<int16_t>(looked_at), 1);
+    texts.assign(current_char, line.substr(static_cast<std::size_t>(looked_at - 1), 1));
   }
   return {outcome, static_cast<float>(position)};
 }

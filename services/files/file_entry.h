@@ -22,6 +22,9 @@ struct InputBuffer {
   std::size_t next = 0;
   /// The bytes there are to deliver, an end-of-file mark placed behind a short read included.
   std::size_t filled = 0;
+  /// The index of the first end-of-file mark among them, or `filled` when there is none. Marks
+  /// are never taken, so `next` never passes it.
+  std::size_t first_mark = 0;
 };
 
 /// One open file of the open-file table.

@@ -44,6 +44,19 @@ void Files::read_line(int16_t number, Text& line) {
 // is never taken, so every later read meets it again.
 void Files::read_buffered_line(FileEntry& entry, Text& into) {
   InputBuffer& input = entry.input;
+  // Most lines lie whole in the block: a CR not behind an LF within the longest line, and no
+  // mark before it. Such a line is taken from the block as it stands.
+  const char* rest = input.bytes.data() + input.next;
+  if (const void* found = std::memchr(rest, kCarriageReturn,
+                                      std::min(input.first_mark - input.next, kMaxLineLength))) {
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - rest);
+    if (end == 0 || rest[end - 1] != kLineFeed) {
+      texts_.assign(into, {rest, end});
+      input.next += end + 1;
+      skip_line_feeds(entry);
+      return;
+    }
+  }
   std::array<char, kMaxLineLength> line;
   std::size_t length = 0;
   for (;;) {
@@ -62,11 +75,9 @@ void Files::read_buffered_line(FileEntry& entry, Text& into) {
     line[length++] = byte;
     // The ordinary bytes behind it that the block holds, in one run up to the next CR or mark.
     const char* run = input.bytes.data() + input.next;
-    std::size_t run_length = std::min(input.filled - input.next, kMaxLineLength - length);
-    for (const char stop : {kCarriageReturn, kEndOfFileMark}) {
-      if (const void* found = std::memchr(run, stop, run_length)) {
-        run_length = static_cast<std::size_t>(static_cast<const char*>(found) - run);
-      }
+    std::size_t run_length = std::min(input.first_mark - input.next, kMaxLineLength - length);
+    if (const void* found = std::memchr(run, kCarriageReturn, run_length)) {
+      run_length = static_cast<std::size_t>(static_cast<const char*>(found) - run);
     }
     std::copy_n(run, run_length, line.data() + length);
     length += run_length;
@@ -114,6 +125,11 @@ void Files::read_block(FileEntry& entry) {
     input.bytes[count] = kEndOfFileMark;
     input.filled = count + 1;
   }
+  const void* mark = std::memchr(input.bytes.data(), kEndOfFileMark, input.filled);
+  input.first_mark =
+      mark == nullptr
+          ? input.filled
+          : static_cast<std::size_t>(static_cast<const char*>(mark) - input.bytes.data());
 }
 
 // Keys, without echo, until Enter; keys that carry no character (extended keys) are ignored.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -53,9 +55,16 @@ inline void append_text(TextStorage& storage, Text& target, std::string_view mor
 }
 
 /// Byte by byte as unsigned values; a value that is a prefix of the other is the smaller.
+/// A loop rather than the library's comparison: the values compared are a few bytes, such as a
+/// line's first three against an end marker, where a call costs more than the bytes.
 inline std::strong_ordering compare_text(std::string_view first, std::string_view second) {
-  // char_traits<char> compares as unsigned char, which is the byte order wanted.
-  return first.compare(second) <=> 0;
+  const std::size_t common = std::min(first.size(), second.size());
+  for (std::size_t at = 0; at < common; ++at) {
+    if (first[at] != second[at]) {
+      return static_cast<unsigned char>(first[at]) <=> static_cast<unsigned char>(second[at]);
+    }
+  }
+  return first.size() <=> second.size();
 }
 
 /// compare_text of the substring of `text` from `start`, `count` bytes, with `other`, without

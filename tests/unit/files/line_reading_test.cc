@@ -84,7 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"lines_across_blocks",
                  std::string(200, 'g') + "\r\n" + std::string(200, 'h'),
                  {std::string(200, 'g'), std::string(200, 'h')}},
-        LineCase{"exactly_one_block", std::string(128, 'i'), {std::string(128, 'i')}}),
+        LineCase{"exactly_one_block", std::string(128, 'i'), {std::string(128, 'i')}},
+        // The mark found when its block is read ends the line it lies in, wherever the line began.
+        LineCase{"mark_before_a_later_cr", "one\r\ntwo\x1A\r\nthree\r\n", {"one", "two"}},
+        LineCase{"mark_in_a_later_block",
+                 std::string(126, 'j') + "\r\nkl\x1Amn\r\n",
+                 {std::string(126, 'j'), "kl"}},
+        LineCase{"mark_in_a_line_across_blocks",
+                 std::string(125, 'm') + "\r\nno\x1Ap\r\n",
+                 {std::string(125, 'm'), "no"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST_F(LineReading, AShortReadFromAPipeIsNotTheEnd) {
