@@ -23,6 +23,7 @@
 #include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/descriptor_limit.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
 
@@ -70,14 +71,14 @@ struct ProgramRun {
   std::optional<int> status;
 };
 
-class SpecialFiles : public ::testing::Test {
+class FileKinds : public ::testing::Test {
  protected:
   fakes::TempDirectory directory;
   const std::string source = long_source();
 };
 
 // Root may write any file; the read-only rule holds for it all the same.
-TEST_F(SpecialFiles, AReadOnlyResultIs75ForRootTooAndKeepsItsContents) {
+TEST_F(FileKinds, AReadOnlyResultIs75ForRootTooAndKeepsItsContents) {
   TempDirectory::write_file("SRC.GPN", source);
   TempDirectory::write_file("OUT.GPN", "old contents\r\n");
   ::chmod("OUT.GPN", 0444);
@@ -91,7 +92,7 @@ TEST_F(SpecialFiles, AReadOnlyResultIs75ForRootTooAndKeepsItsContents) {
 }
 
 // Keys typed meanwhile are not read: they stay for the shell.
-TEST_F(SpecialFiles, ASourceFifoWithNoWriterEndsWith71AndKeepsTheKeys) {
+TEST_F(FileKinds, ASourceFifoWithNoWriterEndsWith71AndKeepsTheKeys) {
   ASSERT_EQ(::mkfifo("SRC.GPN", 0666), 0);
   ProgramRun run("src", "out");
   ASSERT_TRUE(run.typed) << dump(run.session);
@@ -103,7 +104,7 @@ TEST_F(SpecialFiles, ASourceFifoWithNoWriterEndsWith71AndKeepsTheKeys) {
   e2e::expect_terminal_left_as_found(run.session);
 }
 
-TEST_F(SpecialFiles, AResultFifoWithNoReaderEndsWith71) {
+TEST_F(FileKinds, AResultFifoWithNoReaderEndsWith71) {
   TempDirectory::write_file("SRC.GPN", source);
   ASSERT_EQ(::mkfifo("OUT.GPN", 0666), 0);
   ProgramRun run("src", "out");
@@ -115,7 +116,7 @@ TEST_F(SpecialFiles, AResultFifoWithNoReaderEndsWith71) {
 }
 
 // An end marker that would turn on mouse reports, were it written to the terminal raw.
-TEST_F(SpecialFiles, TheTerminalBehindANameIs75AndGetsNoByteOfTheFile) {
+TEST_F(FileKinds, TheTerminalBehindANameIs75AndGetsNoByteOfTheFile) {
   const std::string hostile = "END \x1b[?1000h\x1b[2J\r\n";
   TempDirectory::write_file("SRC.GPN", hostile);
   fs::create_symlink("/dev/tty", "TTY.GPN");
@@ -170,7 +171,7 @@ class FedFifo {
 // The first run is stopped half-way by its source, a FIFO fed in two parts; the second run,
 // with the same result, is refused and truncates nothing; the first then ends with its whole
 // result.
-TEST_F(SpecialFiles, AResultThatAnotherRunIsWritingIs75) {
+TEST_F(FileKinds, AResultThatAnotherRunIsWritingIs75) {
   FedFifo first_source("FIRST.GPN");
   TempDirectory::write_file("SECOND.GPN", source);
   ProgramRun first("first", "out");
@@ -198,7 +199,7 @@ TEST_F(SpecialFiles, AResultThatAnotherRunIsWritingIs75) {
 
 // The reader of the result leaves before the first line is written: the write fails with 51
 // on the line that copies the end marker, and the program ends as usual, not killed.
-TEST_F(SpecialFiles, AResultFifoWhoseReaderLeavesEndsWithAWriteError) {
+TEST_F(FileKinds, AResultFifoWhoseReaderLeavesEndsWithAWriteError) {
   // One line longer than the first read, so that nothing is written before all of it is fed.
   const std::string end_line = "END" + std::string(197, '=') + "\r\n";
   FedFifo fed_source("SRC.GPN");
@@ -226,7 +227,7 @@ TEST_F(SpecialFiles, AResultFifoWhoseReaderLeavesEndsWithAWriteError) {
 }
 
 // Typed in the terminal as UTF-8 and taken as CP866 capitals; the file was made in small letters.
-TEST_F(SpecialFiles, ANameTypedInCyrillicCapitalsFindsTheFileInSmallLetters) {
+TEST_F(FileKinds, ANameTypedInCyrillicCapitalsFindsTheFileInSmallLetters) {
   TempDirectory::write_file("съёмка.GPN", source);
   ProgramRun run("СЪЁМКА", "итог");
   ASSERT_TRUE(run.typed) << dump(run.session);
@@ -283,21 +284,16 @@ std::string run_limited_in_child(const std::string& source, const std::string& s
 }
 
 // The source exists only in small letters: the lookup must read the directory, and cannot.
-TEST_F(SpecialFiles, ALookupWithNoDescriptorLeftIs67NotAMissingFile) {
+TEST_F(FileKinds, ALookupWithNoDescriptorLeftIs67NotAMissingFile) {
   const Limit no_descriptor_left = [](const std::string&) {
-    const int lowest_free = ::dup(0);
-    ::close(lowest_free);
-    rlimit limit;
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(lowest_free);
-    return lowest_free >= 0 && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    return fakes::leave_no_descriptor_free();
   };
   EXPECT_EQ(run_limited_in_child(source, "src.gpn", no_descriptor_left, 0, 67), "");
 }
 
 // A file system with room for its root and one file, the source. A mount needs root and a
 // mount namespace of the child's own.
-TEST_F(SpecialFiles, AResultWithNoRoomToBeMadeIs61) {
+TEST_F(FileKinds, AResultWithNoRoomToBeMadeIs61) {
   const Limit one_file_only = [](const std::string& here) {
     const std::string kept = TempDirectory::contents_of("SRC.GPN");
     if (::unshare(CLONE_NEWNS) != 0 ||

@@ -4,7 +4,6 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/descriptor_limit.h"
 #include "tests/unit/files/files_fixture.h"
 
 namespace services {
@@ -89,14 +89,7 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 class LookupFailure : public FilesTest, public ::testing::WithParamInterface<FailureCase> {};
 
 // No descriptor left: every open, and the directory read of the lookup, fails.
-bool no_descriptor_left() {
-  const int lowest_free = ::dup(0);
-  ::close(lowest_free);
-  rlimit limit;
-  ::getrlimit(RLIMIT_NOFILE, &limit);
-  limit.rlim_cur = static_cast<rlim_t>(lowest_free);
-  return lowest_free >= 0 && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
-}
+constexpr auto no_descriptor_left = fakes::leave_no_descriptor_free;
 
 // Root reads every directory; an unprivileged user needs the read bit.
 bool plain_user() {
