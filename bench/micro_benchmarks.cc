@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "convert/field_scan.h"
+#include "genconv/field_scans.h"
+#include "gpnconv/field_scans.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
@@ -80,21 +82,20 @@ struct ScanCase {
   ScanParameters scan;
 };
 
-/// The five scans of the converters on a typical data line, started where the previous ended.
+/// The five scans of the converters on a typical data line, each started where its program
+/// starts it after the scan before it on that line.
 ScanCase scan_case(int index) {
-  const auto length = static_cast<float>(kGpnLine.size());
-  const auto gen_length = static_cast<float>(kGenLine.size());
   switch (index) {
     case 0:
-      return {kGpnLine, {3, length, true, false, 1, 10}};
+      return {kGpnLine, gpnconv::first_field_scan(kGpnLine)};
     case 1:
-      return {kGpnLine, {13, length, true, true, 20, 25}};
+      return {kGpnLine, gpnconv::second_field_scan(kGpnLine, 13)};
     case 2:
-      return {kGpnLine, {23, length, true, true, 30, 35}};
+      return {kGpnLine, gpnconv::third_field_scan(kGpnLine, 23)};
     case 3:
-      return {kGenLine, {1, gen_length - 2, true, true, 3, 10}};
+      return {kGenLine, genconv::first_field_scan(kGenLine)};
     default:
-      return {kGenLine, {10, gen_length, false, true, 20, 25}};
+      return {kGenLine, genconv::second_field_scan(kGenLine, 10)};
   }
 }
 

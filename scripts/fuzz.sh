@@ -11,6 +11,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 out=build/fuzz
 mkdir -p "$out/logs"
+pids=""
 for target in $targets; do
   mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
   seeds="examples tests/fuzz/seeds/$target"
@@ -19,12 +20,14 @@ for target in $targets; do
   "$out/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
     "$out/corpus/$target" $seeds >"$out/logs/$target.log" 2>&1 &
-  eval "pid_$target=\$!"
+  pids="$pids $!"
 done
 failed=""
+# shellcheck disable=SC2086 # the targets' process ids, in the targets' order
+set -- $pids
 for target in $targets; do
-  eval "pid=\$pid_$target"
-  if wait "$pid"; then verdict="clean"; else verdict="FAILED"; failed="$failed $target"; fi
+  if wait "$1"; then verdict="clean"; else verdict="FAILED"; failed="$failed $target"; fi
+  shift
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$target.log")
   echo "fuzz $target: ${runs:-?} inputs in ${seconds} s, $verdict"
 done

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/terminal_checks.h"
 
 namespace command_line_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "tests/e2e/terminal_checks.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/spawn.h"
+#include "tests/support/terminal_checks.h"
 
 namespace e2e {
 namespace {

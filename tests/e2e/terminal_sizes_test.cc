@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/terminal_checks.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/terminal_checks.h"
 
 namespace e2e {
 namespace {

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "gpnconv/gpn_converter.h"
-#include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/child_process.h"
 #include "tests/support/descriptor_limit.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/terminal_checks.h"
 
 namespace faults {
 namespace {

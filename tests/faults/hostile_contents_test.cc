@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/terminal_checks.h"
 
 namespace faults {
 namespace {

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -52,6 +52,8 @@ struct NameCase {
   std::string source_name;        // as typed
   std::string result_name;
   Outcome outcome;
+  /// Started after `prepare`: a process that stays beside the run, waited for when it ends.
+  std::function<std::unique_ptr<fakes::HelperProcess>()> beside = nullptr;
 };
 
 /// The rows of the rig's screen that hold a report.
@@ -77,8 +79,12 @@ std::string run_case(const NameCase& c, const std::string& extension, const std:
   fakes::ProgramRig rig;
   TempDirectory::write_file("SRC" + extension, source);
   c.prepare();
+  const std::unique_ptr<fakes::HelperProcess> beside = c.beside ? c.beside() : nullptr;
   rig.run<Program>(c.source_name, c.result_name);
   std::string wrong;
+  if (beside && beside->wait() != 0) {
+    wrong += "the process beside the run failed; ";
+  }
   fs::permissions("SRC" + extension, fs::perms::owner_read, fs::perm_options::add);
   if (TempDirectory::contents_of("SRC" + extension) != source) {
     wrong += "the source changed; ";
@@ -109,28 +115,26 @@ void nothing() {}
 
 /// PIPE<extension> with a writer already there, which sends `bytes` in two halves a little
 /// apart, as a pipe feeds a reader that is faster than its writer.
-void pipe_fed_with(const std::string& extension, const std::string& bytes) {
+std::unique_ptr<fakes::HelperProcess> pipe_fed_with(const std::string& extension,
+                                                    const std::string& bytes) {
   const std::string pipe = "PIPE" + extension;
-  int ready[2];
-  if (::mkfifo(pipe.c_str(), 0666) != 0 || ::pipe(ready) != 0) {
-    return;
+  fakes::SignalPipe ready;
+  if (::mkfifo(pipe.c_str(), 0666) != 0 || ready.reading_end() < 0) {
+    return nullptr;
   }
-  if (::fork() == 0) {
+  auto writer = std::make_unique<fakes::HelperProcess>([&] {
     // Read and write, so that the open does not wait for the reader.
     const int fd = ::open(pipe.c_str(), O_RDWR);
+    ready.give();
     const std::size_t half = bytes.size() / 2;
-    bool sent = ::write(ready[1], "r", 1) == 1;
-    sent = sent && ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+    bool sent = fd >= 0 && ::write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
     ::usleep(50'000);
     sent = sent && ::write(fd, bytes.data() + half, bytes.size() - half) ==
                        static_cast<ssize_t>(bytes.size() - half);
-    ::_exit(sent ? 0 : 1);
-  }
-  char byte;
-  while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
-  }
-  ::close(ready[0]);
-  ::close(ready[1]);
+    return sent ? 0 : 1;
+  });
+  ready.wait(kPatience);
+  return writer;
 }
 
 std::vector<NameCase> cases(const std::string& extension, const std::string& source) {
@@ -163,8 +167,8 @@ std::vector<NameCase> cases(const std::string& extension, const std::string& sou
        "loop", "out", reported(0, 76)},
       {"ResultLinkLoop", [=] { fs::create_symlink("LOOP" + extension, "LOOP" + extension); }, "src",
        "loop", reported(0, 76)},
-      {"SourceIsAPipeWithAWriter", [=] { pipe_fed_with(extension, source); }, "pipe", "out",
-       converted_into("OUT" + extension)},
+      {"SourceIsAPipeWithAWriter", nothing, "pipe", "out", converted_into("OUT" + extension),
+       [=] { return pipe_fed_with(extension, source); }},
       {"SourcePathThroughAFile", nothing, src + "/x", "out", reported(0, 76)},
       {"ResultPathThroughAFile", nothing, "src", src + "/x", reported(0, 76)},
       {"ResultThroughAMissingDirectory", nothing, "src", "./sub/../src", reported(0, 76)},

@@ -9,10 +9,10 @@
 
 #include "genconv/gen_converter.h"
 #include "host/code_page/cp866_glyphs.h"
-#include "tests/e2e/terminal_checks.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/program_rig.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/terminal_checks.h"
 
 namespace faults {
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "convert/field_scan.h"
+#include "genconv/field_scans.h"
+#include "gpnconv/field_scans.h"
 #include "services/error/error_channel.h"
 #include "services/text/text_storage.h"
 
@@ -50,12 +52,13 @@ TEST(FieldScanStorage, RoomInTheStorageDoesNotChangeTheScan) {
     for (char& c : line) {
       c = alphabet[random() % alphabet.size()];
     }
-    const auto length = static_cast<float>(line.size());
+    // The programs' scans, the later ones started somewhere in the first few characters.
     const ScanParameters instances[] = {
-        {3, length, true, false, 1, 10},
-        {static_cast<float>(1 + random() % 8), length, true, true, 20, 25},
-        {1, static_cast<float>(static_cast<int16_t>(line.size() - 2)), true, true, 3, 10},
-        {static_cast<float>(1 + random() % 8), length, false, true, 20, 25},
+        gpnconv::first_field_scan(line),
+        gpnconv::second_field_scan(line, static_cast<float>(1 + random() % 8)),
+        genconv::first_field_scan(line),
+        genconv::second_field_scan(line, static_cast<float>(1 + random() % 8)),
+        gpnconv::third_field_scan(line, static_cast<float>(1 + random() % 8)),
     };
     for (const ScanParameters& scan : instances) {
       const auto steps =
@@ -74,7 +77,7 @@ TEST(FieldScanStorage, RoomInTheStorageDoesNotChangeTheScan) {
       EXPECT_EQ(tight.current_line, roomy.current_line) << line;
     }
   }
-  EXPECT_GT(compared, 15000);
+  EXPECT_GT(compared, 18750);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/e2e/terminal_checks.h"
+#include "tests/support/terminal_checks.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
