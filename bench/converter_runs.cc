@@ -73,7 +73,10 @@ bool measure(const Converter& converter, const std::string& directory, long data
     unlink(floor_result.c_str());
     unlink(converter_result.c_str());
     const auto run_floor = [&] {
-      floor.add(bench::run_plain({FLOOR_PATH, converter.floor_kind, source, floor_result}));
+      // Under the same terminal, which a .GEN floor shows its headers on.
+      e2e::PtySession session({FLOOR_PATH, converter.floor_kind, source, floor_result, "show"},
+                              bench::converter_terminal(directory));
+      floor.add(bench::wait_for_cost(session));
     };
     const auto run_program = [&] {
       const bench::Cost cost = bench::run_converter({converter.path}, directory, "bench", "result");

@@ -1,17 +1,12 @@
 #include "bench/cost.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
-
-#include "tests/support/spawn.h"
 
 namespace bench {
 namespace {
@@ -55,30 +50,6 @@ double cpu_seconds_of(pid_t pid) {
     fail("/proc/PID/schedstat");
   }
   return nanoseconds / 1e9;
-}
-
-Cost run_plain(const std::vector<std::string>& argv) {
-  std::vector<char*> arguments = fakes::argv_pointers(argv);
-  const Clock::time_point started_at = Clock::now();
-  const pid_t child = fork();
-  if (child < 0) {
-    fail("fork");
-  }
-  if (child == 0) {
-    const int null_device = open("/dev/null", O_RDWR);
-    dup2(null_device, STDIN_FILENO);
-    dup2(null_device, STDOUT_FILENO);
-    execvp(arguments[0], arguments.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0) {
-    if (errno != EINTR) {
-      fail("wait4");
-    }
-  }
-  return cost_of(status, usage, started_at, Clock::now());
 }
 
 }  // namespace bench

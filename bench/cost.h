@@ -27,7 +27,4 @@ Cost wait_for_cost(e2e::PtySession& session);
 /// CPU time the running process `pid` has used so far.
 double cpu_seconds_of(pid_t pid);
 
-/// Runs `argv` with standard input and output on /dev/null and waits for it.
-Cost run_plain(const std::vector<std::string>& argv);
-
 }  // namespace bench

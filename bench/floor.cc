@@ -5,12 +5,15 @@
 // exactly the requests the converter makes for that source. No console, no text values, no
 // error frame: the fields are cut out of the block with plain loops. A source that would end a
 // converter's run otherwise than normally (no separator, no end marker) ends this with status 1.
+//   floor gpn|gen SOURCE RESULT show
+// With `show`, each .GEN header goes to /dev/tty in one write, as the least showing it can cost.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -110,6 +113,30 @@ class Result {
   int fd_;
 };
 
+/// The header of a .GEN section on row 13 from column 20, the cursor put back on row 14.
+class HeaderDisplay {
+ public:
+  explicit HeaderDisplay(bool shown)
+      : fd_(shown ? ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1) {
+    if (shown && fd_ < 0) {
+      fail("no terminal to show the headers on");
+    }
+  }
+  void show(std::string_view header) {
+    if (fd_ < 0) {
+      return;
+    }
+    frame_.assign("\x1b[13;20H").append(header).append("\x1b[14;1H");
+    if (::write(fd_, frame_.data(), frame_.size()) < 0) {
+      fail("the terminal refused a header");
+    }
+  }
+
+ private:
+  int fd_;
+  std::string frame_;
+};
+
 struct Scan {
   bool stopped_at_blank;
   int end_position;
@@ -173,7 +200,7 @@ void convert_gpn(BlockReader& source, Result& result) {
   fail("no end marker");
 }
 
-void convert_gen(BlockReader& source, Result& result) {
+void convert_gen(BlockReader& source, Result& result, HeaderDisplay& display) {
   char field[4 * kMaxLineLength];
   std::size_t length = 0;
   std::string_view line;
@@ -206,6 +233,7 @@ void convert_gen(BlockReader& source, Result& result) {
     }
     result.write(line);  // a header
     result.line_end();
+    display.show(line);
   }
   fail("no final end marker");
 }
@@ -213,8 +241,10 @@ void convert_gen(BlockReader& source, Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "gpn") != 0 && std::strcmp(argv[1], "gen") != 0)) {
-    std::fprintf(stderr, "usage: %s gpn|gen SOURCE RESULT\n", argv[0]);
+  const bool show = argc == 5 && std::strcmp(argv[4], "show") == 0;
+  if ((argc != 4 && !show) ||
+      (std::strcmp(argv[1], "gpn") != 0 && std::strcmp(argv[1], "gen") != 0)) {
+    std::fprintf(stderr, "usage: %s gpn|gen SOURCE RESULT [show]\n", argv[0]);
     return 2;
   }
   const int source_fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -227,7 +257,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "gpn") == 0) {
     convert_gpn(source, result);
   } else {
-    convert_gen(source, result);
+    HeaderDisplay display(show);
+    convert_gen(source, result, display);
   }
   return 0;
 }

@@ -73,7 +73,7 @@ syscalls_of() {
     "$BIN/bench/dialogue_run" "$dir" bench result \
       strace -c -U name,calls -o "$dir/$1.strace" "$BIN/$1/$1" >/dev/null
     strace -c -U name,calls -o "$dir/floor$2.strace" \
-      "$BIN/bench/floor" "$3" "$dir/BENCH$2" "$dir/FLOOR$2"
+      "$BIN/bench/floor" "$3" "$dir/BENCH$2" "$dir/FLOOR$2" >/dev/null
     call_counts "$dir/$1.strace" "$dir/$1.calls"
     call_counts "$dir/floor$2.strace" "$dir/floor$2.calls"
     cmp -s "$dir/RESULT$2" "$dir/FLOOR$2" || {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -41,15 +40,18 @@ template <class T>
 class DosResult {
  public:
   DosResult(T value) : value_(std::move(value)) {}
-  DosResult(DosFailure failure) : failure_(failure) {}
+  DosResult(DosFailure failure) : failure_(failure), failed_(true) {}
 
-  bool failed() const { return failure_.has_value(); }
+  bool failed() const { return failed_; }
   const T& value() const { return value_; }
-  DosFailure failure() const { return *failure_; }
+  DosFailure failure() const { return failure_; }
 
  private:
+  // Plain members, not an optional: a write's result then comes back in registers, with no
+  // store and reload of part of it right behind the system call.
   T value_{};
-  std::optional<DosFailure> failure_;
+  DosFailure failure_{};
+  bool failed_ = false;
 };
 
 using FileHandle = int;

@@ -193,16 +193,25 @@ void Terminal::show(const ScreenFrame& frame) {
     size_ = size_of(fd_);
     renderer_.forget();
   }
-  write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
+  const std::string bytes = renderer_.render(frame, size_);
+  if (!bytes.empty()) {
+    write_to_terminal(fd_, bytes);  // a hang-up is not reported
+  }
+  owe_to_terminal(renderer_.held_cursor_move());
   end_start();  // the run is under way: it drew its first frame
 }
 
-void Terminal::repaint_if_asked() {
-  if (handed_back_ || !take_repaint_request()) {
+void Terminal::bring_up_to_date() {
+  if (handed_back_) {
     return;
   }
-  size_ = size_of(fd_);
-  write_to_terminal(fd_, renderer_.redraw(size_));
+  if (take_repaint_request()) {
+    owe_to_terminal({});  // the whole frame is drawn again, its cursor with it
+    size_ = size_of(fd_);
+    write_to_terminal(fd_, renderer_.redraw(size_));
+    return;
+  }
+  pay_what_is_owed();
 }
 
 void Terminal::hand_back() {
@@ -214,7 +223,7 @@ void Terminal::hand_back() {
 }
 
 std::optional<Key> Terminal::wait_for_key() {
-  repaint_if_asked();
+  bring_up_to_date();
   for (;;) {
     if (auto key = decoder_.take()) {
       return key;
@@ -237,7 +246,7 @@ bool Terminal::read_key_byte() {
       decoder_.silence();
       return true;
     case ByteRead::kInterrupted:
-      repaint_if_asked();  // resized, or continued after a stop, while waiting for a key
+      bring_up_to_date();  // resized, or continued after a stop, while waiting for a key
       return true;
     case ByteRead::kGone:
       return false;

@@ -73,6 +73,8 @@ class Files {
   /// What a write request carries: the devices that are no files end a line their own way.
   enum class Piece { text, line_end };
   void write(int16_t number, std::string_view bytes, Piece piece);
+  /// A failed request raises its failure, a short one 61.
+  void take_write_result(const host::DosResult<std::size_t>& written, std::size_t size);
 
   ErrorChannel& errors_;
   TextStorage& texts_;

@@ -8,18 +8,15 @@ namespace services {
 // they do.
 void Files::write(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
-  if (entry.kind == FileKind::disk || entry.kind == FileKind::serial_port) {
-    if (bytes.empty()) {
-      return;
+  if (entry.kind == FileKind::disk) [[likely]] {
+    if (!bytes.empty()) {
+      take_write_result(dos_.write(entry.handle, bytes), bytes.size());
     }
-    const host::DosResult<std::size_t> written = entry.kind == FileKind::disk
-                                                     ? dos_.write(entry.handle, bytes)
-                                                     : serial_ports_.write(entry.handle, bytes);
-    if (written.failed()) {
-      raise(written.failure());
-    }
-    if (written.value() < bytes.size()) {
-      errors_.raise_error(kDiskFull);
+    return;
+  }
+  if (entry.kind == FileKind::serial_port) {
+    if (!bytes.empty()) {
+      take_write_result(serial_ports_.write(entry.handle, bytes), bytes.size());
     }
     return;
   }
@@ -46,6 +43,15 @@ void Files::write(int16_t number, std::string_view bytes, Piece piece) {
       break;
   }
   errors_.raise_error(kBadFileMode);
+}
+
+void Files::take_write_result(const host::DosResult<std::size_t>& written, std::size_t size) {
+  if (written.failed()) [[unlikely]] {
+    raise(written.failure());
+  }
+  if (written.value() < size) [[unlikely]] {
+    errors_.raise_error(kDiskFull);
+  }
 }
 
 }  // namespace services

@@ -1,14 +1,22 @@
 #include "services/text/text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "services/text/text_storage.h"
 
 namespace services {
+namespace {
+
+/// The least room a value is given: a data line and its fields fit without growing again.
+constexpr std::size_t kLeastRoom = 64;
+
+}  // namespace
 
 Text::Text(const Text& other) {
-  if (other.storage_ != nullptr && !other.bytes_.empty()) {
-    *this = other.storage_->make(other.bytes_);
+  if (other.storage_ != nullptr && other.size_ != 0) {
+    *this = other.storage_->make(other.bytes());
   }
 }
 
@@ -21,16 +29,29 @@ Text& Text::operator=(const Text& other) {
 }
 
 Text::Text(Text&& other) noexcept
-    : storage_(std::exchange(other.storage_, nullptr)), bytes_(std::move(other.bytes_)) {
-  other.bytes_.clear();
-}
+    : storage_(std::exchange(other.storage_, nullptr)),
+      room_(std::move(other.room_)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      size_(std::exchange(other.size_, 0)) {}
 
 void Text::release() noexcept {
   if (storage_ != nullptr) {
-    storage_->refund(bytes_.size());
+    storage_->refund(size_);
     storage_ = nullptr;
   }
-  bytes_.clear();
+  size_ = 0;
+}
+
+void Text::store_in_larger_room(std::string_view kept, std::string_view more) {
+  const std::size_t size = kept.size() + more.size();
+  // Grown at least twofold, so that a value built a character at a time is copied seldom.
+  const std::size_t capacity = std::max({size, 2 * capacity_, kLeastRoom});
+  auto room = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(room.get(), kept.data(), kept.size());
+  std::memcpy(room.get() + kept.size(), more.data(), more.size());
+  room_ = std::move(room);
+  capacity_ = capacity;
+  size_ = size;
 }
 
 }  // namespace services

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <utility>
 
 namespace services {
 
@@ -25,23 +25,25 @@ class Text {
     if (this != &other) {
       release_charged();
       if (other.storage_ != nullptr) {
-        storage_ = other.storage_;
-        other.storage_ = nullptr;
-        bytes_ = std::move(other.bytes_);
-        other.bytes_.clear();
+        // The buffers change places, so that the value taken over keeps its room and `other`
+        // frees this one's.
+        std::swap(storage_, other.storage_);
+        std::swap(room_, other.room_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(size_, other.size_);
       }
     }
     return *this;
   }
   ~Text() { release_charged(); }
 
-  std::string_view bytes() const { return bytes_; }
-  operator std::string_view() const { return bytes_; }
+  std::string_view bytes() const { return {room_.get(), size_}; }
+  operator std::string_view() const { return bytes(); }
 
  private:
   friend class TextStorage;
   /// Made only by the storage, which has charged the bytes.
-  Text(TextStorage* storage, std::string_view bytes) : storage_(storage), bytes_(bytes) {}
+  Text(TextStorage* storage, std::string_view bytes) : storage_(storage) { store(bytes); }
   void release() noexcept;
   /// release() for a value with bytes; a value without storage has none.
   void release_charged() noexcept {
@@ -49,9 +51,33 @@ class Text {
       release();
     }
   }
+  /// The value's bytes become `bytes`, not empty, which may lie in its own. The room it has is
+  /// kept for the next bytes, as a line read over the one before or a field scanned again.
+  void store(std::string_view bytes) {
+    if (bytes.size() > capacity_) [[unlikely]] {
+      store_in_larger_room({}, bytes);
+      return;
+    }
+    std::memmove(room_.get(), bytes.data(), bytes.size());
+    size_ = bytes.size();
+  }
+  /// `more`, not empty and maybe part of the value's own bytes, added behind them.
+  void store_behind(std::string_view more) {
+    if (size_ + more.size() > capacity_) [[unlikely]] {
+      store_in_larger_room(bytes(), more);
+      return;
+    }
+    // Bytes of its own lie before the end, so the two never overlap.
+    std::memcpy(room_.get() + size_, more.data(), more.size());
+    size_ += more.size();
+  }
+  /// `kept` followed by `more` in a new room, copied before the old room goes: both may lie there.
+  void store_in_larger_room(std::string_view kept, std::string_view more);
 
   TextStorage* storage_ = nullptr;
-  std::string bytes_;
+  std::unique_ptr<char[]> room_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
 };
 
 inline constexpr int16_t kMaxTextLength = 32767;

@@ -1,7 +1,5 @@
 #include "services/text/text_storage.h"
 
-#include <string>
-
 namespace services {
 
 Text TextStorage::make(std::string_view bytes) {
@@ -10,11 +8,6 @@ Text TextStorage::make(std::string_view bytes) {
   }
   charge(bytes.size());
   return Text(this, bytes);
-}
-
-void TextStorage::append_own_bytes(Text& target, std::string_view more) {
-  const std::string copy(more);
-  append_to(target, copy);
 }
 
 }  // namespace services

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 #include "services/error/error_channel.h"
@@ -50,8 +49,6 @@ class TextStorage {
     in_use_ += count;
   }
   void refund(std::size_t count) noexcept { in_use_ -= count; }
-  /// append_to for `more` that lies in `target`'s own bytes, which growing may move.
-  void append_own_bytes(Text& target, std::string_view more);
 
   ErrorChannel& errors_;
   std::size_t capacity_;
@@ -65,17 +62,10 @@ inline void TextStorage::assign(Text& target, std::string_view bytes) {
   }
   charge(bytes.size());
   if (target.storage_ != nullptr) {
-    target.storage_->refund(target.bytes_.size());
+    target.storage_->refund(target.size_);
   }
   target.storage_ = this;
-  // One character, as the field scans assign at every step: stored without the general copy.
-  if (bytes.size() == 1) {
-    const char byte = bytes.front();
-    target.bytes_.clear();
-    target.bytes_.push_back(byte);
-  } else {
-    target.bytes_.assign(bytes);
-  }
+  target.store(bytes);
 }
 
 inline void TextStorage::append_to(Text& target, std::string_view more) {
@@ -83,18 +73,8 @@ inline void TextStorage::append_to(Text& target, std::string_view more) {
     assign(target, more);
     return;
   }
-  const std::less<const char*> before;
-  const char* own = target.bytes_.data();
-  if (!before(more.data(), own) && before(more.data(), own + target.bytes_.size())) {
-    append_own_bytes(target, more);
-    return;
-  }
   charge(more.size());
-  if (more.size() == 1) {
-    target.bytes_.push_back(more.front());
-  } else {
-    target.bytes_.append(more);
-  }
+  target.store_behind(more);
 }
 
 }  // namespace services

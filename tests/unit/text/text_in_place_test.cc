@@ -47,7 +47,7 @@ TEST_F(TextInPlace, AssignAndAppendTakeBytesOfTheValueItself) {
 
   // Long enough that growing moves the bytes being appended.
   TextStorage roomy{errors};
-  const std::string word = "abcdefghijklmnopqrstuvwxyz";
+  const std::string word = std::string("abcdefghijklmnopqrstuvwxyz").append(24, '!');
   Text long_value = roomy.make(word);
   append_text(roomy, long_value, long_value.bytes());
   EXPECT_EQ(long_value.bytes(), word + word);
