@@ -47,8 +47,12 @@ void Text::store_in_larger_room(std::string_view kept, std::string_view more) {
   // Grown at least twofold, so that a value built a character at a time is copied seldom.
   const std::size_t capacity = std::max({size, 2 * capacity_, kLeastRoom});
   auto room = std::make_unique_for_overwrite<char[]>(capacity);
-  std::memcpy(room.get(), kept.data(), kept.size());
-  std::memcpy(room.get() + kept.size(), more.data(), more.size());
+  if (!kept.empty()) {
+    std::memcpy(room.get(), kept.data(), kept.size());
+  }
+  if (!more.empty()) {
+    std::memcpy(room.get() + kept.size(), more.data(), more.size());
+  }
   room_ = std::move(room);
   capacity_ = capacity;
   size_ = size;

@@ -61,7 +61,8 @@ class Text {
     std::memmove(room_.get(), bytes.data(), bytes.size());
     size_ = bytes.size();
   }
-  /// `more`, not empty and maybe part of the value's own bytes, added behind them.
+  /// `more`, not empty and maybe part of the value's own bytes, added behind them, which are
+  /// not empty either.
   void store_behind(std::string_view more) {
     if (size_ + more.size() > capacity_) [[unlikely]] {
       store_in_larger_room(bytes(), more);
