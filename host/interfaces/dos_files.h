@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -40,18 +41,15 @@ template <class T>
 class DosResult {
  public:
   DosResult(T value) : value_(std::move(value)) {}
-  DosResult(DosFailure failure) : failure_(failure), failed_(true) {}
+  DosResult(DosFailure failure) : failure_(failure) {}
 
-  bool failed() const { return failed_; }
+  bool failed() const { return failure_.has_value(); }
   const T& value() const { return value_; }
-  DosFailure failure() const { return failure_; }
+  DosFailure failure() const { return *failure_; }
 
  private:
-  // Plain members, not an optional: a write's result then comes back in registers, with no
-  // store and reload of part of it right behind the system call.
   T value_{};
-  DosFailure failure_{};
-  bool failed_ = false;
+  std::optional<DosFailure> failure_;
 };
 
 using FileHandle = int;

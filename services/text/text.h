@@ -61,9 +61,11 @@ class Text {
     std::memmove(room_.get(), bytes.data(), bytes.size());
     size_ = bytes.size();
   }
-  /// `more`, not empty and maybe part of the value's own bytes, added behind them, which are
-  /// not empty either.
+  /// `more`, maybe part of the value's own bytes, added behind them, which are not empty.
   void store_behind(std::string_view more) {
+    if (more.empty()) {
+      return;  // its bytes may be none at all
+    }
     if (size_ + more.size() > capacity_) [[unlikely]] {
       store_in_larger_room(bytes(), more);
       return;

@@ -69,9 +69,6 @@ inline void TextStorage::assign(Text& target, std::string_view bytes) {
 }
 
 inline void TextStorage::append_to(Text& target, std::string_view more) {
-  if (more.empty()) {
-    return;
-  }
   if (target.storage_ == nullptr) {
     assign(target, more);
     return;
