@@ -25,7 +25,7 @@ class LinuxMachine {
 
  private:
   std::unique_ptr<Terminal> terminal_;
-  MonotonicTickTimer timer_{[this] { terminal_->bring_up_to_date(); }};
+  MonotonicTickTimer timer_{[this] { terminal_->repaint_if_asked(); }};
   LinuxDosFiles files_;
   LinuxPrinters printers_;
   LinuxSerialPorts serial_ports_;

@@ -20,18 +20,16 @@ std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) 
     cursor_shown_ = false;
   }
   draw_cells(out, frame, size, everything);
-  const bool shows_cursor = frame.typing && !cursor_shown_;
-  // A frame that only moves the cursor, as a set_cursor or a line end does, is joined to the
-  // next one that draws: one write for what DOS shows as one picture.
-  cursor_held_ = !everything && out.empty() && frame.beeps <= 0 && !shows_cursor;
-  if (!cursor_held_) {
-    append_cursor_move_of(out, frame, size);
-    if (shows_cursor) {
-      out += escape::kShowCursor;
-      cursor_shown_ = true;
-    }
-    out.append(static_cast<std::size_t>(std::max(frame.beeps, 0)), escape::kBell);
+
+  const int cursor_row = std::clamp<int>(frame.cursor.row, 1, std::min(kScreenRows, size.rows));
+  const int cursor_column =
+      std::clamp<int>(frame.cursor.column, 1, std::min(frame.columns, size.columns));
+  escape::append_cursor_move(out, cursor_row, cursor_column);
+  if (frame.typing && !cursor_shown_) {
+    out += escape::kShowCursor;
+    cursor_shown_ = true;
   }
+  out.append(static_cast<std::size_t>(std::max(frame.beeps, 0)), escape::kBell);
 
   if (&frame.cells != &drawn_) {
     drawn_ = frame.cells;
@@ -42,21 +40,6 @@ std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) 
   cursor_ = frame.cursor;
   typing_ = frame.typing;
   return out;
-}
-
-std::string ScreenRenderer::held_cursor_move() const {
-  std::string out;
-  if (cursor_held_) {
-    append_cursor_move_of(out, ScreenFrame{columns_, drawn_, cursor_, typing_, 0}, size_);
-  }
-  return out;
-}
-
-void ScreenRenderer::append_cursor_move_of(std::string& out, const ScreenFrame& frame,
-                                           TerminalSize size) {
-  const int row = std::clamp<int>(frame.cursor.row, 1, std::min(kScreenRows, size.rows));
-  const int column = std::clamp<int>(frame.cursor.column, 1, std::min(frame.columns, size.columns));
-  escape::append_cursor_move(out, row, column);
 }
 
 std::string ScreenRenderer::redraw(TerminalSize size) {

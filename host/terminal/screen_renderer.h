@@ -21,12 +21,8 @@ struct TerminalSize {
 class ScreenRenderer {
  public:
   /// The bytes for `frame`: the whole terminal erased and everything drawn on the first frame,
-  /// after `forget`, or when the size or the width changed. Nothing for a frame that only moves
-  /// the cursor: the move is held back for the next frame's bytes or `held_cursor_move`.
+  /// after `forget`, or when the size or the width changed.
   std::string render(const ScreenFrame& frame, TerminalSize size);
-  /// The move to the last frame's cursor when it was held back, nothing otherwise; still held
-  /// until the next frame.
-  std::string held_cursor_move() const;
   /// The last frame again, whole: the terminal was given away (a stop) and shows something else.
   std::string redraw(TerminalSize size);
   /// The terminal's content is unknown: the next frame draws everything.
@@ -35,8 +31,6 @@ class ScreenRenderer {
  private:
   void draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
                   bool everything) const;
-  /// Clamped to the screen and the terminal.
-  static void append_cursor_move_of(std::string& out, const ScreenFrame& frame, TerminalSize size);
 
   bool drawn_anything_ = false;
   bool cursor_shown_ = false;
@@ -45,7 +39,6 @@ class ScreenRenderer {
   ScreenCells drawn_{};
   ScreenPosition cursor_{};
   bool typing_ = false;
-  bool cursor_held_ = false;
 };
 
 }  // namespace host

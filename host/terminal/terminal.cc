@@ -193,25 +193,16 @@ void Terminal::show(const ScreenFrame& frame) {
     size_ = size_of(fd_);
     renderer_.forget();
   }
-  const std::string bytes = renderer_.render(frame, size_);
-  if (!bytes.empty()) {
-    write_to_terminal(fd_, bytes);  // a hang-up is not reported
-  }
-  owe_to_terminal(renderer_.held_cursor_move());
+  write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
   end_start();  // the run is under way: it drew its first frame
 }
 
-void Terminal::bring_up_to_date() {
-  if (handed_back_) {
+void Terminal::repaint_if_asked() {
+  if (handed_back_ || !take_repaint_request()) {
     return;
   }
-  if (take_repaint_request()) {
-    owe_to_terminal({});  // the whole frame is drawn again, its cursor with it
-    size_ = size_of(fd_);
-    write_to_terminal(fd_, renderer_.redraw(size_));
-    return;
-  }
-  pay_what_is_owed();
+  size_ = size_of(fd_);
+  write_to_terminal(fd_, renderer_.redraw(size_));
 }
 
 void Terminal::hand_back() {
@@ -223,7 +214,7 @@ void Terminal::hand_back() {
 }
 
 std::optional<Key> Terminal::wait_for_key() {
-  bring_up_to_date();
+  repaint_if_asked();
   for (;;) {
     if (auto key = decoder_.take()) {
       return key;
@@ -246,7 +237,7 @@ bool Terminal::read_key_byte() {
       decoder_.silence();
       return true;
     case ByteRead::kInterrupted:
-      bring_up_to_date();  // resized, or continued after a stop, while waiting for a key
+      repaint_if_asked();  // resized, or continued after a stop, while waiting for a key
       return true;
     case ByteRead::kGone:
       return false;

@@ -28,9 +28,7 @@ class Terminal : public Display, public Keyboard {
   /// A terminal has no retrace to wait for.
   bool plain_colour_adapter() const override { return false; }
   /// One write with the changed cells, the cursor, and a bell per beep. The first frame, and
-  /// the first after a stop or a resize, clears the whole terminal and draws everything. A
-  /// frame that only moves the cursor is written with the next one, at the next wait or at the
-  /// end, whichever comes first.
+  /// the first after a stop or a resize, clears the whole terminal and draws everything.
   void show(const ScreenFrame& frame) override;
   /// The saved mode back, colours reset, cursor shown where the last frame put it.
   void hand_back() override;
@@ -40,10 +38,9 @@ class Terminal : public Display, public Keyboard {
   /// continue while waiting repaints at once.
   std::optional<Key> wait_for_key() override;
 
-  /// For the waits of the run (a key, the pause): after a resize or a continue the terminal
-  /// measured again, cleared and the last frame drawn whole, at once; else a cursor move held
-  /// back written.
-  void bring_up_to_date();
+  /// After a resize or a continue: the terminal measured again, cleared and the last frame
+  /// drawn whole, at once. Nothing otherwise. For the waits of the run (a key, the pause).
+  void repaint_if_asked();
 
  private:
   friend std::unique_ptr<Terminal> open_terminal(std::string& failure);

@@ -1,9 +1,7 @@
 #include "host/terminal/terminal_mode.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <poll.h>
 #include <termios.h>
@@ -36,21 +34,8 @@ struct ModeState {
 };
 ModeState state;
 volatile sig_atomic_t repaint_requested = 0;
-// What the last frame still owes the terminal; its length is set last, so a handler sees the
-// bytes whole or none of them.
-char owed[32];
-volatile sig_atomic_t owed_length = 0;
-
-void write_owed_bytes() {
-  const auto length = static_cast<std::size_t>(owed_length);
-  if (length > 0) {
-    write_to_terminal(state.fd, {owed, length});
-  }
-  owed_length = 0;
-}
 
 void restore_terminal() {
-  write_owed_bytes();
   write_to_terminal(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
   write_to_terminal(state.fd, escape::kShowCursor);
   tcsetattr(state.fd, TCSANOW, &state.saved);
@@ -207,23 +192,6 @@ int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms) {
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
   errno = saved_errno;
   return ready;
-}
-
-void owe_to_terminal(std::string_view bytes) {
-  owed_length = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (bytes.empty() || bytes.size() > sizeof owed) {
-    return;
-  }
-  std::memcpy(owed, bytes.data(), bytes.size());
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  owed_length = static_cast<sig_atomic_t>(bytes.size());
-}
-
-void pay_what_is_owed() {
-  if (state.fd >= 0) {
-    write_owed_bytes();
-  }
 }
 
 bool take_repaint_request() {

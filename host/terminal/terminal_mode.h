@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 struct pollfd;
 
 namespace host {
@@ -24,12 +22,6 @@ void leave_raw_mode();
 /// poll(2) of `poll_fd` for `timeout_ms` (-1: for ever), which a repaint request ends as a
 /// signal would (-1, EINTR), also one that came before the wait began.
 int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms);
-
-/// Bytes the last frame held back (a cursor move), at most 32, which every ending writes before
-/// it restores the mode; empty when it owes nothing. Each call replaces the one before.
-void owe_to_terminal(std::string_view bytes);
-/// What is owed, written now; nothing is owed afterwards.
-void pay_what_is_owed();
 
 /// Whether the terminal must be measured and drawn again since the last call: it was resized,
 /// or raw mode was entered again after a stop and the terminal shows what others drew meanwhile.

@@ -47,11 +47,11 @@ uint32_t MonotonicTickTimer::ticks() {
 void MonotonicTickTimer::wait_for_tick_after(uint32_t seen) {
   for (uint64_t now = now_in_ticks(); static_cast<uint32_t>(now) == seen; now = now_in_ticks()) {
     const timespec deadline = start_of_tick(now + 1);
-    do {
-      if (on_sleep_) {
-        on_sleep_();
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+      if (on_interrupted_) {
+        on_interrupted_();
       }
-    } while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR);
+    }
   }
 }
 

@@ -19,16 +19,17 @@ timespec start_of_tick(uint64_t tick);
 class MonotonicTickTimer : public TickTimer {
  public:
   MonotonicTickTimer() = default;
-  /// `on_sleep` runs before each sleep and each time a signal cuts one short: the pause is a
-  /// wait, in which the terminal is brought up to date.
-  explicit MonotonicTickTimer(std::function<void()> on_sleep) : on_sleep_(std::move(on_sleep)) {}
+  /// `on_interrupted` runs each time a signal cuts a sleep short: the pause is a wait in which
+  /// a resized or continued terminal is drawn again.
+  explicit MonotonicTickTimer(std::function<void()> on_interrupted)
+      : on_interrupted_(std::move(on_interrupted)) {}
 
   uint32_t ticks() override;
   /// Sleeps to the next boundary with an absolute deadline, so a signal only shortens one sleep.
   void wait_for_tick_after(uint32_t seen) override;
 
  private:
-  std::function<void()> on_sleep_;
+  std::function<void()> on_interrupted_;
 };
 
 }  // namespace host

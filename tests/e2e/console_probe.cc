@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     terminal->hand_back();
     return 0;
   }
-  host::MonotonicTickTimer timer([&] { terminal->bring_up_to_date(); });
+  host::MonotonicTickTimer timer([&] { terminal->repaint_if_asked(); });
   services::ErrorChannel errors;
   services::TextStorage texts(errors);
   services::Console console(errors, texts, *terminal, *terminal, timer);

@@ -75,33 +75,9 @@ TEST_F(ScreenRendererTest, LaterFramesSendOnlyTheChangedCells) {
   expect_terminal_shows_model(terminal, 25, 80);
   EXPECT_EQ(terminal.cursor_row(), 11);
   EXPECT_EQ(terminal.cursor_column(), 8);
-}
 
-TEST_F(ScreenRendererTest, AMoveOfTheCursorAloneIsHeldForTheNextDrawing) {
-  // A header shown as a programme shows it: cursor set, text printed, line ended.
-  TranscriptTerminal terminal(25, 80);
-  terminal.play(renderer_.render(frame({14, 1}), {25, 80}));
-  EXPECT_EQ(renderer_.render(frame({13, 20}), {25, 80}), "");
-  EXPECT_EQ(renderer_.held_cursor_move(), "\x1b[13;20H");
-  cells_[12][19].character = 'S';
-  const std::string drawn = renderer_.render(frame({13, 21}), {25, 80});
-  EXPECT_EQ(renderer_.held_cursor_move(), "");
-  terminal.play(drawn);
-  EXPECT_EQ(terminal.at(13, 20), glyph_of('S'));
-  EXPECT_EQ(terminal.cursor_row(), 13);
-  EXPECT_EQ(terminal.cursor_column(), 21);
-  EXPECT_EQ(renderer_.render(frame({14, 1}), {25, 80}), "");
-  terminal.play(renderer_.held_cursor_move());
-  EXPECT_EQ(terminal.cursor_row(), 14);
-  EXPECT_EQ(terminal.cursor_column(), 1);
-  EXPECT_EQ(faults_of(terminal), "");
-
-  // A beep, showing the cursor or a redraw is drawing too: nothing is held.
-  EXPECT_EQ(renderer_.render(frame({14, 1}, false, 1), {25, 80}), "\x1b[14;1H\x07");
-  EXPECT_EQ(renderer_.render(frame({14, 2}, true), {25, 80}), "\x1b[14;2H\x1b[?25h");
-  EXPECT_EQ(renderer_.held_cursor_move(), "");
-  EXPECT_NE(renderer_.redraw({25, 80}), "");
-  EXPECT_EQ(renderer_.held_cursor_move(), "");
+  const std::string unchanged = renderer_.render(frame({2, 3}), {25, 80});
+  EXPECT_EQ(unchanged, "\x1b[2;3H") << "only the cursor moves";
 }
 
 TEST_F(ScreenRendererTest, BeepsAndTypingCursorGoInTheSameWrite) {
