@@ -83,7 +83,7 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
   // Neither can fail: no_step_can_fail found the room, and the character lies in the line.
   texts.append_to(field_text, {gathered.data(), length});
   if (looked_at > 0) {
-    texts.assign(current_char, line.substr(static_cast<std::size_t>(looked_at - 1), 1));
+    texts.assign_character(current_char, line[static_cast<std::size_t>(looked_at - 1)]);
   }
   return {outcome, static_cast<float>(position)};
 }

@@ -31,6 +31,16 @@ class TextStorage {
   /// the old are refunded, so a full storage raises 14 with `target` unchanged, as the
   /// assignment does. `bytes` may be part of `target`.
   void assign(Text& target, std::string_view bytes);
+  /// assign of the one byte `character`, as a field scan sets the character under it: a value
+  /// that holds one byte already takes the new one in place, when the room for charging it
+  /// first is there.
+  void assign_character(Text& target, char character) {
+    if (target.storage_ == this && target.size_ == 1 && has_room(1)) {
+      target.room_[0] = character;
+      return;
+    }
+    assign(target, {&character, 1});
+  }
   /// `more` charged and added to the end of `target`; a full storage raises 14 with `target`
   /// unchanged. `more` may be part of `target`.
   void append_to(Text& target, std::string_view more);

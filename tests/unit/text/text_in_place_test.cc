@@ -71,6 +71,23 @@ TEST_F(TextInPlace, AppendChecksLengthAndRoomFirst) {
   EXPECT_EQ(text_length(longest), kMaxTextLength);
 }
 
+TEST_F(TextInPlace, AssignCharacterIsAssignOfOneByte) {
+  Text character;
+  storage.assign_character(character, 'a');
+  storage.assign_character(character, 'b');
+  EXPECT_EQ(character.bytes(), "b");
+  Text longer = storage.make("xyz");
+  storage.assign_character(longer, 'c');
+  EXPECT_EQ(longer.bytes(), "c");
+  EXPECT_EQ(storage.bytes_in_use(), 2u);
+
+  // Charged before the old byte is refunded, as assign does: a full storage raises 14.
+  Text filler = storage.make("123456");
+  EXPECT_EQ(raised_code([&] { storage.assign_character(character, 'd'); }), 14);
+  EXPECT_EQ(character.bytes(), "b");
+  EXPECT_EQ(storage.bytes_in_use(), 8u);
+}
+
 TEST_F(TextInPlace, AssignSubstringFollowsTheSubstringRules) {
   Text current;
   assign_substring(storage, current, "line", 2, 1);
