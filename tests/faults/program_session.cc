@@ -22,6 +22,35 @@ std::vector<std::string> command(const std::string& program, const Limits& limit
   return argv;
 }
 
+bool can_inject_faults() {
+#ifdef FAULT_INJECTION_LIBRARY
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::vector<std::string> with_faults(const Faults& faults, const std::vector<std::string>& argv) {
+#ifdef FAULT_INJECTION_LIBRARY
+  std::vector<std::string> started{"/usr/bin/env",
+                                   std::string("LD_PRELOAD=") + FAULT_INJECTION_LIBRARY};
+#else
+  std::vector<std::string> started{"/usr/bin/env"};
+#endif
+  const std::pair<const char*, const std::string&> settings[] = {
+      {"FAULT_ALLOCATION=", faults.allocation},
+      {"FAULT_CLOSE=", faults.close},
+      {"FAULT_WRITE=", faults.write},
+      {"FAULT_LOG=", faults.log}};
+  for (const auto& [variable, value] : settings) {
+    if (!value.empty()) {
+      started.push_back(variable + value);
+    }
+  }
+  started.insert(started.end(), argv.begin(), argv.end());
+  return started;
+}
+
 std::vector<int> report_rows(const e2e::PtySession& session) {
   static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<int> rows;
