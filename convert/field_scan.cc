@@ -18,9 +18,11 @@ constexpr std::size_t kLongestLine = 255;
 /// What a step holds for a moment besides: its character, and the shifted characters built apart.
 constexpr std::size_t kMostHeldByStep = 1 + kMostAppendedByStep;
 
-/// Whether no step of the scan can raise: whole positions from 1 that stay within a line of at
-/// most kLongestLine, and room in the storage and in the field text for the most its steps could
-/// append and hold. A position that is no number fails the comparisons.
+}  // namespace
+
+// Whole positions from 1 that stay within a line of at most kLongestLine, and room in the
+// storage and in the field text for the most its steps could append and hold. A position that
+// is no number fails the comparisons.
 bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
                       const ScanParameters& scan, const services::Text& field_text) {
   // Within these bounds both positions convert to int exactly when they are whole.
@@ -40,10 +42,8 @@ bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
          texts.has_room(most_appended + kMostHeldByStep);
 }
 
-// scan_step_by_step's steps when none of them can fail, on the bytes: the field is gathered apart
-// and appended to the field text once, and the character under the scan is set once, to the last
-// one a step took. The field text, the character, the storage in use and the current line end
-// as step by step.
+// The field is gathered apart and appended to the field text once, and the character under the
+// scan is set once, to the last one a step took.
 ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& texts,
                       std::string_view line, const ScanParameters& scan, services::Text& field_text,
                       services::Text& current_char) {
@@ -87,8 +87,6 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
   }
   return {outcome, static_cast<float>(position)};
 }
-
-}  // namespace
 
 ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
                    std::string_view line, const ScanParameters& scan, services::Text& field_text,

@@ -26,10 +26,22 @@ inline StepAction step_action(bool blank_ends_field, bool points_shifted,
   return StepAction::take;
 }
 
-/// scan_field one step at a time, as the program's lines run it, for a scan whose steps may
-/// fail. Apart from scan_field so that its usual path, on the bytes, stays small.
+// scan_field's two ways, for scan_field and the test that holds them to each other alone.
+
+/// scan_field one step at a time, as the program's lines run it: the reference, and the way of
+/// a scan whose steps may fail. Apart from scan_field so that its usual way stays small.
 ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage& texts,
                           std::string_view line, const ScanParameters& scan,
                           services::Text& field_text, services::Text& current_char);
+
+/// Whether no step of `scan` can raise, with the storage and the field text as they are.
+bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
+                      const ScanParameters& scan, const services::Text& field_text);
+
+/// scan_step_by_step on the bytes, for a scan of which no step can fail: the field text, the
+/// character under the scan, the storage in use, the current line and the end are the same.
+ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& texts,
+                      std::string_view line, const ScanParameters& scan, services::Text& field_text,
+                      services::Text& current_char);
 
 }  // namespace convert

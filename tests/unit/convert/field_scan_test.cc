@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "convert/field_scan_steps.h"
 #include "genconv/field_scans.h"
 #include "gpnconv/field_scans.h"
 #include "services/error/error_channel.h"
@@ -60,18 +61,23 @@ class FieldScan : public ::testing::TestWithParam<ScanCase> {
   TextStorage texts{errors};
 };
 
+// scan_field, and the step-by-step scan it is held to, which the table binds as well.
 TEST_P(FieldScan, BuildsTheFieldAndEndsWhereTheRulesSay) {
   const ScanCase& c = GetParam();
-  Text field_text;
-  Text current_char;
-  const ScanParameters scan = set_up(c.scan, c.line, c.start);
-  const ScanEnd end = scan_field(errors, texts, c.line, scan, field_text, current_char);
-  EXPECT_EQ(field_text.bytes(), c.field_text);
-  EXPECT_EQ(end.outcome, c.outcome);
-  EXPECT_EQ(end.end_position, c.end_position);
-  // The program's next statements are reported with the line where the scan ended.
-  EXPECT_EQ(errors.current_line(),
-            c.outcome == ScanOutcome::stopped_at_blank ? scan.setup_line : scan.advance_line);
+  for (const auto scan_way : {&scan_field, &scan_step_by_step}) {
+    SCOPED_TRACE(scan_way == &scan_field ? "scan_field" : "step by step");
+    Text field_text;
+    Text current_char;
+    const ScanParameters scan = set_up(c.scan, c.line, c.start);
+    errors.set_current_line(scan.advance_line);
+    const ScanEnd end = scan_way(errors, texts, c.line, scan, field_text, current_char);
+    EXPECT_EQ(field_text.bytes(), c.field_text);
+    EXPECT_EQ(end.outcome, c.outcome);
+    EXPECT_EQ(end.end_position, c.end_position);
+    // The program's next statements are reported with the line where the scan ended.
+    EXPECT_EQ(errors.current_line(),
+              c.outcome == ScanOutcome::stopped_at_blank ? scan.setup_line : scan.advance_line);
+  }
 }
 
 constexpr ScanOutcome kBlank = ScanOutcome::stopped_at_blank;
