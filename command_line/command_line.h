@@ -17,8 +17,9 @@ struct Request {
   std::string complaint;  // wrong: what is wrong, one English line
 };
 
-/// The arguments after the program's own name. None: the interactive program. "--" ends the
-/// options, so a name may begin with "-"; "-" alone is a name.
+/// The arguments after the program's own name, parsed as GNU tools parse them: options anywhere,
+/// a long option by any unique abbreviation, "--" ending the options, "-" alone a name. None: the
+/// interactive program. An option that is wrong wins over --help, --help over --version.
 Request parse_arguments(std::span<const char* const> arguments);
 
 /// What tells the two programs apart in their usage.
@@ -32,14 +33,18 @@ struct ProgramFacts {
   std::string_view message_meaning = {};
 };
 
-/// The usage, --help's answer; also what a wrong command line is told.
+/// The usage, --help's answer: lines of at most 79 columns.
 std::string usage_text(const ProgramFacts& program);
+
+/// What a wrong command line is told on standard error: the complaint and where to read more.
+std::string wrong_command_line_text(const ProgramFacts& program, std::string_view complaint);
 
 /// The version line, --version's answer.
 std::string version_text(const ProgramFacts& program);
 
-/// Writes --help's or --version's answer to standard output: 0, or 1 when it could not be written.
-int answer(std::string_view text);
+/// Writes --help's or --version's answer to standard output: 0, or 1 with a line on standard
+/// error when it could not be written.
+int answer(const ProgramFacts& program, std::string_view text);
 
 /// Exit statuses of the command line.
 inline constexpr int kStatusNormalEnd = 0;

@@ -72,15 +72,20 @@ int command_line_run(const ProgramFacts& program, const Request& request) {
 template <class Program>
 int program_main(const ProgramFacts& program, int argc, char* argv[]) {
   const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
-  const Request request = parse_arguments(words.subspan(argc > 0));
+  Request request;
+  try {
+    request = parse_arguments(words.subspan(argc > 0));
+  } catch (const std::bad_alloc&) {
+    detail::say(program, services::kProgramTooBig);
+    return kStatusFailed;
+  }
   switch (request.kind) {
     case Request::Kind::help:
-      return answer(usage_text(program));
+      return answer(program, usage_text(program));
     case Request::Kind::version:
-      return answer(version_text(program));
+      return answer(program, version_text(program));
     case Request::Kind::wrong:
-      detail::say(program, request.complaint);
-      std::fputs(usage_text(program).c_str(), stderr);
+      std::fputs(wrong_command_line_text(program, request.complaint).c_str(), stderr);
       return kStatusWrongCommandLine;
     case Request::Kind::convert:
       return detail::command_line_run<Program>(program, request);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "command_line/shown_name.h"
+
 namespace command_line {
 namespace {
 
@@ -38,22 +40,6 @@ constexpr CodeMeaning kMeanings[] = {
     {76, "the path of a name does not exist"},
 };
 
-// A name as the line shows it: "-" as the stream it stands for, and no control byte that
-// could break the one line.
-std::string shown(std::string_view name, std::string_view stream) {
-  if (name == "-") {
-    return std::string(stream);
-  }
-  std::string text(name);
-  for (char& c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      c = '?';
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string_view meaning_of(int16_t code) {
@@ -76,9 +62,9 @@ RunReport report_of(const ProgramFacts& program, const services::RunOutcome& out
   std::string line(program.name);
   line += ": ";
   if (outcome.lines_read == 0 && names.result_asked_for) {
-    line += shown(names.result, "standard output");
+    line += shown_name(names.result, "standard output");
   } else {
-    line += shown(names.source, "standard input");
+    line += shown_name(names.source, "standard input");
   }
   if (outcome.lines_read > 0) {
     line += ":" + std::to_string(outcome.lines_read);

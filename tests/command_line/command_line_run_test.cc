@@ -293,26 +293,34 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
     struct {
       std::vector<std::string> words;
       std::string complaint;
-    } const wrong[] = {{{"-x"}, "unknown option '-x'"},
-                       {{"--verbose", "a", "b"}, "unknown option '--verbose'"},
-                       {{"a"}, "a result name is missing"},
-                       {{"a", "b", "c"}, "more than two names"}};
+    } const wrong[] = {{{"-x"}, "invalid option -- 'x'"},
+                       {{"a", "--verbose", "b"}, "unrecognized option '--verbose'"},
+                       {{"a"}, "a result name is missing after 'a'"},
+                       {{"a", "b", "c"}, "extra name 'c': give a source and a result"}};
     for (const auto& w : wrong) {
       std::vector<std::string> argv{program};
       argv.insert(argv.end(), w.words.begin(), w.words.end());
       const Ended ended = run_without_terminal(argv);
       EXPECT_EQ(ended.status, 2) << w.complaint;
       EXPECT_EQ(ended.output, "");
-      EXPECT_TRUE(ended.error_output.starts_with(name + ": " + w.complaint + "\nUsage: " + name))
-          << ended.error_output;
+      EXPECT_EQ(ended.error_output,
+                name + ": " + w.complaint + "\nTry '" + name + " --help' for more information.\n");
     }
   }
 }
 
-TEST(CommandLine, HelpThatCannotBeWrittenFails) {
+// Options anywhere, as GNU tools take them: the help asked for after the names.
+TEST(CommandLine, OptionsAfterTheNames) {
+  const Ended ended = run_without_terminal({kGpnconv, "nosuch", "out", "--he"});
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_TRUE(ended.output.starts_with("Usage: gpnconv")) << ended.output;
+}
+
+TEST(CommandLine, HelpThatCannotBeWrittenSaysSoAndFails) {
   const Ended ended =
       run_without_terminal({kGpnconv, "--help"}, Start().output_to("/dev/full", O_WRONLY));
   EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.error_output, "gpnconv: standard output: write error: No space left on device\n");
 }
 
 // Without arguments the program needs its terminal, and says so; with names it needs none.

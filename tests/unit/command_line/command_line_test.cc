@@ -42,8 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"My Survey", "lpt1:x"}, Kind::convert, "My Survey", "lpt1:x"},
         ArgumentsCase{{"--", "-h", "--x"}, Kind::convert, "-h", "--x"},
         ArgumentsCase{{"a", "--", "--"}, Kind::convert, "a", "--"},
+        // Options anywhere, long ones by any unique abbreviation.
         ArgumentsCase{{"-h"}, Kind::help, "", ""}, ArgumentsCase{{"--help"}, Kind::help, "", ""},
+        ArgumentsCase{{"--he"}, Kind::help, "", ""}, ArgumentsCase{{"--v"}, Kind::version, "", ""},
         ArgumentsCase{{"a", "b", "--help"}, Kind::help, "", ""},
+        ArgumentsCase{{"a", "--help", "b"}, Kind::help, "", ""},
+        ArgumentsCase{{"a", "--", "--help"}, Kind::convert, "a", "--help"},
+        ArgumentsCase{{"-", "--", "-"}, Kind::convert, "-", "-"},
         ArgumentsCase{{"--version"}, Kind::version, "", ""},
         ArgumentsCase{{"--version", "--help"}, Kind::help, "", ""},
         ArgumentsCase{{"a"}, Kind::wrong, "", ""}, ArgumentsCase{{"-"}, Kind::wrong, "", ""},
@@ -56,10 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
         // The option is unknown before it is noticed that --help was asked for too.
         ArgumentsCase{{"--help", "-q"}, Kind::wrong, "", ""}));
 
+// As GNU tools word them, so that a user reads what they know.
 TEST(WrongCommandLine, SaysWhatIsWrong) {
-  EXPECT_EQ(parsed({"-q"}).complaint, "unknown option '-q'");
-  EXPECT_EQ(parsed({"a"}).complaint, "a result name is missing");
-  EXPECT_EQ(parsed({"a", "b", "c"}).complaint, "more than two names");
+  struct {
+    std::vector<const char*> words;
+    std::string complaint;
+  } const cases[] = {
+      {{"-q"}, "invalid option -- 'q'"},
+      {{"a", "-hq", "b"}, "invalid option -- 'q'"},
+      {{"--help", "-qh"}, "invalid option -- 'q'"},
+      {{"--verbose"}, "unrecognized option '--verbose'"},
+      {{"--verbose=x"}, "unrecognized option '--verbose=x'"},
+      {{"--help=x"}, "option '--help' doesn't allow an argument"},
+      {{"--vers=2"}, "option '--version' doesn't allow an argument"},
+      {{"a"}, "a result name is missing after 'a'"},
+      {{"a\x1b[2J"}, "a result name is missing after 'a?[2J'"},
+      {{"a", "b", "c", "d"}, "extra name 'c': give a source and a result"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parsed(c.words).complaint, c.complaint) << c.words.front();
+  }
+  // The same words parsed again give the same answer: nothing is left over from before.
+  EXPECT_EQ(parsed({"-q"}).complaint, "invalid option -- 'q'");
+  EXPECT_EQ(parsed({"a", "b"}).kind, Kind::convert);
 }
 
 constexpr ProgramFacts kFacts{
@@ -76,10 +100,27 @@ TEST(Usage, NamesTheProgramItsOptionsStatusesAndALoop) {
        {"-h, --help", "--version", "(.GPN is appended)",
         "0  the run ended normally: the end marker was copied",
         "1  the run ended with a message or an error report", "2  a wrong command line",
-        "for f in *.GPN; do gpnconv \"$f\" \"converted/$f\""}) {
+        "for f in *.[Gg][Pp][Nn]; do\n    gpnconv \"$f\" \"converted/$f\"",
+        "\nReport bugs to: developers@gpnconv.org\n"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(usage.ends_with("\n"));
+}
+
+// GNU's limit, so that the help reads whole on a terminal of 80 columns.
+TEST(Usage, LinesFitIn79Columns) {
+  std::size_t start = 0;
+  const std::string usage = usage_text(kFacts);
+  while (start < usage.size()) {
+    const std::size_t end = usage.find('\n', start);
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+TEST(WrongCommandLine, SaysTheComplaintAndWhereToReadMore) {
+  EXPECT_EQ(wrong_command_line_text(kFacts, "invalid option -- 'q'"),
+            "gpnconv: invalid option -- 'q'\nTry 'gpnconv --help' for more information.\n");
 }
 
 TEST(Version, IsTheProjectVersion) {
