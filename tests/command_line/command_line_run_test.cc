@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,10 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
       EXPECT_EQ(help.status, 0);
       EXPECT_TRUE(help.output.starts_with("Usage: " + name + " [SOURCE RESULT]\n")) << help.output;
       EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
+      std::istringstream lines(help.output);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+      }
       EXPECT_EQ(help.error_output, "");
     }
     const Ended version = run_without_terminal({program, "--version"});
