@@ -178,9 +178,13 @@ DosResult<std::size_t> LinuxDosFiles::write(FileHandle handle, std::string_view 
   return write_all(handle, bytes);
 }
 
-void LinuxDosFiles::close(FileHandle handle) {
+std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
   std::erase_if(reading_, [handle](const Source& s) { return s.fd == handle; });
-  ::close(handle);
+  // Closed whatever it says, EINTR included: only a lost write is worth telling.
+  if (::close(handle) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+    return failure_of(errno, Direction::writing);
+  }
+  return std::nullopt;
 }
 
 bool LinuxDosFiles::open_for_reading_here(dev_t device, ino_t inode) const {

@@ -25,7 +25,7 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> create(std::string_view name) override;
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override;
   DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) override;
-  void close(FileHandle handle) override;
+  [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
   /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte); a
   /// component missing as spelled is still looked up without regard to case.

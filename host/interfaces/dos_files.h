@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,16 +37,20 @@ inline constexpr DosFailure kReadFault{DosFailure::Kind::device_error, 11};
 /// No room for a new file: raised as a full disk, like a short write.
 inline constexpr DosFailure kDiskFull{DosFailure::Kind::disk_full, 0};
 
-/// A value, or the failure that took its place.
+/// A value, or the failure that took its place: to be looked at, never dropped.
 template <class T>
-class DosResult {
+class [[nodiscard]] DosResult {
  public:
   DosResult(T value) : value_(std::move(value)) {}
   DosResult(DosFailure failure) : failure_(failure) {}
 
   bool failed() const { return failure_.has_value(); }
   const T& value() const { return value_; }
-  DosFailure failure() const { return *failure_; }
+  /// Only of a result that failed.
+  DosFailure failure() const {
+    assert(failure_.has_value());
+    return *failure_;
+  }
 
  private:
   T value_{};
@@ -69,8 +74,10 @@ class DosFiles {
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;
   /// One write request; the count written is below the size only when the disk is full.
   virtual DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) = 0;
-  /// Failures are not reported.
-  virtual void close(FileHandle handle) = 0;
+  /// The handle is gone afterwards, whatever the answer. A failure when the file system reports
+  /// that bytes written were lost (a network or FUSE file system tells at close what it could
+  /// not store): a write fault, or a full disk.
+  [[nodiscard]] virtual std::optional<DosFailure> close(FileHandle handle) = 0;
 };
 
 }  // namespace host

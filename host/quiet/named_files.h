@@ -30,7 +30,9 @@ class NamedFiles final : public DosFiles {
   DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) override {
     return files_.write(handle, bytes);
   }
-  void close(FileHandle handle) override { files_.close(handle); }
+  [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override {
+    return files_.close(handle);
+  }
 
   /// Whether the result was asked for: then a failure before any line was read concerns it.
   bool result_asked_for() const { return result_asked_for_; }

@@ -73,21 +73,26 @@ void Files::open_disk_file(FileEntry& entry, std::string_view name) {
     try {
       read_block(entry);
     } catch (const RaisedError&) {
-      dos_.close(entry.handle);
+      static_cast<void>(dos_.close(entry.handle));  // nothing was written to lose
       throw;
     }
   }
 }
 
-void Files::close_all_files() noexcept {
+std::optional<int16_t> Files::close_all_files() noexcept {
+  std::optional<int16_t> lost;
   for (const FileEntry& entry : table_) {
     if (entry.kind == FileKind::disk) {
-      dos_.close(entry.handle);
+      const std::optional<host::DosFailure> failure = dos_.close(entry.handle);
+      if (failure && entry.mode == FileMode::output && !lost) {
+        lost = error_code_of(*failure);
+      }
     } else if (entry.kind == FileKind::serial_port) {
       serial_ports_.close_port(entry.handle);
     }
   }
   table_.clear();
+  return lost;
 }
 
 void Files::raise(host::DosFailure failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,10 @@ class Files {
   /// One write request each, nothing buffered; 61 when fewer bytes were written.
   void write_text(int16_t number, std::string_view text) { write(number, text, Piece::text); }
   void write_line_end(int16_t number) { write(number, kLineEnd, Piece::line_end); }
-  /// In the order of opening; failures are ignored. Afterwards nothing is open.
-  void close_all_files() noexcept;
+  /// In the order of opening, each once; afterwards nothing is open. The code of the first file
+  /// written to whose close reported written bytes lost (61 for a full disk, 72 for a write
+  /// fault), else nothing: the other failures of closing are ignored.
+  std::optional<int16_t> close_all_files() noexcept;
   /// read_line calls so far, a failed one included, from every file; closing keeps the count.
   int32_t lines_read() const { return lines_read_; }
 

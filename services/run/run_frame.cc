@@ -13,6 +13,15 @@ void RunFrame::reset() {
 }
 
 void RunFrame::end_run() {
+  const std::optional<int16_t> lost = files_.close_all_files();
+  if (lost && !in_trap_) {
+    errors_.raise_error(*lost);
+  }
+  console_.hand_back();
+  throw RunEnded{};
+}
+
+void RunFrame::leave() {
   files_.close_all_files();
   console_.hand_back();
   throw RunEnded{};
@@ -32,7 +41,7 @@ std::size_t RunFrame::trapped(RunOutcome& outcome, std::size_t failure_position)
 
 void RunFrame::keyboard_gone(RunOutcome& outcome) {
   outcome.ending = RunOutcome::Ending::keyboard_gone;
-  end_run();
+  leave();
 }
 
 void RunFrame::fatal_error(std::size_t failure_position) {
@@ -43,7 +52,7 @@ void RunFrame::fatal_error(std::size_t failure_position) {
   message += number_text(static_cast<int32_t>(failure_position));
   console_.write_to_screen(message);
   in_trap_ = false;
-  end_run();
+  leave();
 }
 
 }  // namespace services

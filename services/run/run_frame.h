@@ -27,7 +27,10 @@ class RunFrame {
   }
   void arm_error_trap(Jump trap) { trap_ = trap; }
 
-  /// Closes every file, hands the display back and leaves the runner; never returns.
+  /// Closes every file, hands the display back and leaves the runner; never returns. A result
+  /// whose close lost written bytes raises that failure (61, 72) instead of leaving, once the
+  /// files are closed, unless the trap is already reporting one: the trap's report, and its
+  /// end_run, tell it.
   [[noreturn]] void end_run();
 
   /// Runs `listing` on `program` from its first line, in order and by the jumps, until end_run
@@ -41,6 +44,8 @@ class RunFrame {
   struct RunEnded {};
 
   void reset();
+  /// The frame's own endings: every file closed, whatever closing says, and away.
+  [[noreturn]] void leave();
   /// Where a raised error goes on: the trap's place. Without a trap, or in it, the fatal error
   /// message with `failure_position` and the end instead.
   std::size_t trapped(RunOutcome& outcome, std::size_t failure_position);
@@ -76,7 +81,7 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
         keyboard_gone(outcome);
       }
     }
-    end_run();
+    leave();
   } catch (const RunEnded&) {
   }
   return outcome;

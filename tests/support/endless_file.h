@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class EndlessFile : public host::DosFiles {
   host::DosResult<std::size_t> write(host::FileHandle, std::string_view bytes) override {
     return bytes.size();
   }
-  void close(host::FileHandle) override {}
+  std::optional<host::DosFailure> close(host::FileHandle) override { return std::nullopt; }
 
  private:
   std::string contents_;

@@ -29,6 +29,12 @@ host::DosResult<host::FileHandle> MemoryDosFiles::create(std::string_view name) 
   return next_handle_++;
 }
 
+std::optional<host::DosFailure> MemoryDosFiles::close(host::FileHandle handle) {
+  const bool reading = open_.at(handle).reading;
+  open_.erase(handle);
+  return reading ? std::nullopt : closing_failure_;
+}
+
 host::DosResult<std::size_t> MemoryDosFiles::read(host::FileHandle handle, std::span<char> buffer) {
   OpenFile& file = open_.at(handle);
   const std::string& bytes = files_.at(file.name);

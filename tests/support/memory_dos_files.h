@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,12 @@ class MemoryDosFiles final : public host::DosFiles {
   host::DosResult<host::FileHandle> create(std::string_view name) override;
   host::DosResult<std::size_t> read(host::FileHandle handle, std::span<char> buffer) override;
   host::DosResult<std::size_t> write(host::FileHandle handle, std::string_view bytes) override;
-  void close(host::FileHandle handle) override { open_.erase(handle); }
+  /// Files open now: 0 once a run has ended, each closed once.
+  std::size_t open_files() const { return open_.size(); }
+  /// A close of a file open for writing from now on reports `failure`.
+  void fail_closing_results_with(host::DosFailure failure) { closing_failure_ = failure; }
+
+  std::optional<host::DosFailure> close(host::FileHandle handle) override;
 
  private:
   struct OpenFile {
@@ -33,6 +39,7 @@ class MemoryDosFiles final : public host::DosFiles {
   std::map<std::string, std::string, std::less<>> files_;
   std::map<host::FileHandle, OpenFile> open_;
   host::FileHandle next_handle_ = 5;
+  std::optional<host::DosFailure> closing_failure_;
 };
 
 }  // namespace fakes

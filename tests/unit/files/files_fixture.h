@@ -43,9 +43,9 @@ class RecordingDosFiles : public host::DosFiles {
     writes.emplace_back(bytes);
     return real_.write(handle, bytes);
   }
-  void close(host::FileHandle handle) override {
+  std::optional<host::DosFailure> close(host::FileHandle handle) override {
     closed.push_back(handle);
-    real_.close(handle);
+    return real_.close(handle);
   }
 
   std::vector<std::string> writes;

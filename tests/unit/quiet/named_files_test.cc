@@ -51,7 +51,7 @@ TEST_P(SourcePath, OpensThePathAsGiven) {
   }
   ASSERT_FALSE(handle.failed());
   EXPECT_EQ(read_all(files, handle.value()), c.contents);
-  files.close(handle.value());
+  EXPECT_EQ(files.close(handle.value()), std::nullopt);
 }
 
 void write(const std::string& name, const std::string& bytes) {
@@ -131,11 +131,11 @@ TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
     } else {
       ASSERT_FALSE(result.failed()) << c.what;
       EXPECT_EQ(files.write(result.value(), "new").value(), 3u);
-      files.close(result.value());
+      EXPECT_EQ(files.close(result.value()), std::nullopt);
       EXPECT_EQ(TempDirectory::contents_of(c.made), "new") << c.what;
     }
     EXPECT_EQ(TempDirectory::contents_of("src.gpn"), "source") << c.what;
-    files.close(source.value());
+    EXPECT_EQ(files.close(source.value()), std::nullopt);
   }
 }
 
@@ -147,7 +147,7 @@ TEST(NamedFilesOther, NamesTheDialogueDidNotMakeAreDosNames) {
   const DosResult<FileHandle> other = files.open_for_reading("OTHER.GPN");
   ASSERT_FALSE(other.failed());
   EXPECT_EQ(read_all(files, other.value()), "dos name");
-  files.close(other.value());
+  EXPECT_EQ(files.close(other.value()), std::nullopt);
   const DosResult<FileHandle> made = files.create("NEW\\ONE.GPN");
   // "\" separates directories in a DOS name, and there is no NEW.
   ASSERT_TRUE(made.failed());
