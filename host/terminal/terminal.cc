@@ -139,9 +139,12 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     close(fd);
     return nullptr;
   }
-  if (!enter_raw_mode(fd)) {
+  // A file description of its own, so that its O_NONBLOCK is nobody else's.
+  const int ending_fd = open(kTerminalPath, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (!enter_raw_mode(fd, ending_fd)) {
     failure = std::string("no terminal to run on (") + kTerminalPath +
               " has no terminal modes): start it from a terminal";
+    close(ending_fd);
     close(fd);
     return nullptr;
   }
@@ -163,13 +166,16 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
     cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
   }
-  return std::unique_ptr<Terminal>(new Terminal(
-      fd, columns, size_in_raw_mode, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
+  return std::unique_ptr<Terminal>(new Terminal(fd, ending_fd, columns, size_in_raw_mode, cursor,
+                                                replies.type_ahead(), cooked_bytes_left,
+                                                !answered));
 }
 
-Terminal::Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
-                   const std::string& type_ahead, int cooked_bytes_left, bool gone)
+Terminal::Terminal(int fd, int ending_fd, int columns, TerminalSize size,
+                   ScreenPosition cursor_at_start, const std::string& type_ahead,
+                   int cooked_bytes_left, bool gone)
     : fd_(fd),
+      ending_fd_(ending_fd),
       columns_(columns),
       size_(size),
       cursor_at_start_(cursor_at_start),
@@ -182,6 +188,7 @@ Terminal::Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor
 
 Terminal::~Terminal() {
   hand_back();
+  close(ending_fd_);
   close(fd_);
 }
 

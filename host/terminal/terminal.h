@@ -44,13 +44,14 @@ class Terminal : public Display, public Keyboard {
 
  private:
   friend std::unique_ptr<Terminal> open_terminal(std::string& failure);
-  Terminal(int fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
+  Terminal(int fd, int ending_fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
            const std::string& type_ahead, int cooked_bytes_left, bool gone);
 
   /// One byte into the decoder, or the silence after a sequence began; false when gone.
   bool read_key_byte();
 
   int fd_;
+  int ending_fd_;  // non-blocking, for the signal handlers
   int columns_;
   TerminalSize size_;  // read at start and when a repaint is asked for, never per frame
   ScreenPosition cursor_at_start_;

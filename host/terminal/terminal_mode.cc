@@ -3,31 +3,28 @@
 #include <cerrno>
 #include <csignal>
 
+#include <cstring>
+
 #include <poll.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include "host/ending_signals/ending_signals.h"
 #include "host/terminal/escape_sequences.h"
 #include "host/terminal/write_to_terminal.h"
 
 namespace host {
 namespace {
 
-// Every signal whose default action ends the process, but SIGPIPE and SIGXFSZ, which the files
-// ignore.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
-                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-// Sent by the kernel for a fault of the program itself: handled even when ignored at start.
-constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
-constexpr int kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
-
-// Reached from the signal handlers, so plain data set before they are installed.
+// Reached from the signal handlers, so plain data set before they are installed; indexed by
+// signal number.
 struct ModeState {
   int fd = -1;
+  int ending_fd = -1;  // the same terminal, non-blocking: the handlers never wait for output
   termios saved{};
   termios raw{};
-  struct sigaction previous_ending[kEndingSignalCount] {};
-  bool ending_handled[kEndingSignalCount] = {};
+  struct sigaction previous_ending[NSIG] {};
+  bool ending_handled[NSIG] = {};
   struct sigaction previous_stop {};
   struct sigaction previous_continue {};
   struct sigaction previous_resize {};
@@ -35,14 +32,56 @@ struct ModeState {
 ModeState state;
 volatile sig_atomic_t repaint_requested = 0;
 
-void restore_terminal() {
-  write_to_terminal(state.fd, escape::kResetColours);  // the terminal may have hung up: no matter
-  write_to_terminal(state.fd, escape::kShowCursor);
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+/// The run may change the terminal: it is the foreground job, or the terminal is still in the
+/// run's raw mode (stopped by SIGSTOP, then ended from the shell). In the background with
+/// another mode in force, the mode and the screen are the shell's.
+bool run_holds_the_terminal() {
+  if (tcgetpgrp(state.fd) == getpgrp()) {
+    return true;
+  }
+  termios now{};
+  return tcgetattr(state.fd, &now) == 0 && same_modes(now, state.raw);
+}
+
+bool in_the_foreground() {
+  return tcgetpgrp(state.fd) == getpgrp();
+}
+
+/// SIGTTOU held from here to `let_sigttou_in`, so that a run that ends in the background is not
+/// stopped by its own change of the terminal's mode (or by its writes, under `stty tostop`).
+sigset_t hold_sigttou() {
+  sigset_t stops_in_the_background;
+  sigemptyset(&stops_in_the_background);
+  sigaddset(&stops_in_the_background, SIGTTOU);
+  sigset_t mask_before;
+  sigprocmask(SIG_BLOCK, &stops_in_the_background, &mask_before);
+  return mask_before;
+}
+void let_sigttou_in(const sigset_t& mask_before) {
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+}
+
+/// In a handler: the saved mode (TCSANOW does not wait for output), then the colours and the
+/// cursor, only as far as the terminal takes them at once: its output may be suspended, or
+/// nobody reads it.
+void restore_terminal_at_once() {
+  if (!run_holds_the_terminal()) {
+    return;
+  }
+  const sigset_t mask_before = hold_sigttou();
   tcsetattr(state.fd, TCSANOW, &state.saved);
+  write_what_fits(state.ending_fd, escape::kResetColours);
+  write_what_fits(state.ending_fd, escape::kShowCursor);
+  let_sigttou_in(mask_before);
 }
 
 void on_ending_signal(int signal_number) {
-  restore_terminal();
+  restore_terminal_at_once();
   // The handler was reset to the default on entry: the signal ends the process once this
   // handler returns (a fault signal also by the faulting instruction running again).
   raise(signal_number);
@@ -53,7 +92,7 @@ void on_ending_signal(int signal_number) {
 sigset_t handled_signals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal_number : kEndingSignals) {
+  for (const int signal_number : ending_signals()) {
     sigaddset(&set, signal_number);
   }
   sigaddset(&set, SIGTSTP);
@@ -70,27 +109,37 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
   sigaction(signal_number, &action, previous);
 }
 
+/// Raw mode again and a repaint, only in the foreground: a run continued in the background
+/// (`bg`, or `kill` from the shell, which continues it) must not take the terminal from the
+/// shell, and would stop on SIGTTOU if it tried. It is put back when the run is continued in
+/// the foreground.
+void reenter_raw_mode_in_the_foreground() {
+  if (in_the_foreground()) {
+    tcsetattr(state.fd, TCSANOW, &state.raw);
+    repaint_requested = 1;
+  }
+}
+
 void on_stop(int) {
   const int saved_errno = errno;
-  restore_terminal();
+  restore_terminal_at_once();
   install(SIGTSTP, SIG_DFL, 0, nullptr);
   sigset_t stop_only;
   sigemptyset(&stop_only);
   sigaddset(&stop_only, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
   raise(SIGTSTP);
-  // Continued, or never stopped (an orphaned process group ignores the stop): raw mode again.
+  // Continued, or never stopped (an orphaned process group ignores the stop).
   sigprocmask(SIG_BLOCK, &stop_only, nullptr);
-  tcsetattr(state.fd, TCSANOW, &state.raw);
-  repaint_requested = 1;
+  reenter_raw_mode_in_the_foreground();
   install(SIGTSTP, on_stop, SA_RESTART, nullptr);
   errno = saved_errno;
 }
 
+// Whatever stopped the run, SIGTSTP or SIGSTOP, which no handler sees.
 void on_continue(int) {
   const int saved_errno = errno;
-  tcsetattr(state.fd, TCSANOW, &state.raw);
-  repaint_requested = 1;
+  reenter_raw_mode_in_the_foreground();
   errno = saved_errno;
 }
 
@@ -110,15 +159,6 @@ sigset_t hold_stop_continue_and_resize() {
   return mask_before;
 }
 
-bool is_fault_signal(int signal_number) {
-  for (int fault : kFaultSignals) {
-    if (fault == signal_number) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool ignored(int signal_number) {
   struct sigaction current {};
   sigaction(signal_number, nullptr, &current);
@@ -127,22 +167,22 @@ bool ignored(int signal_number) {
 
 }  // namespace
 
-bool enter_raw_mode(int fd) {
+bool enter_raw_mode(int fd, int ending_fd) {
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) {
     return false;
   }
   state.fd = fd;
+  state.ending_fd = ending_fd;
   state.saved = saved;
   state.raw = saved;
   cfmakeraw(&state.raw);
   repaint_requested = 0;
 
-  for (int i = 0; i < kEndingSignalCount; ++i) {
-    const int signal_number = kEndingSignals[i];
-    state.ending_handled[i] = is_fault_signal(signal_number) || !ignored(signal_number);
-    if (state.ending_handled[i]) {
-      install(signal_number, on_ending_signal, SA_RESETHAND, &state.previous_ending[i]);
+  for (const int signal_number : ending_signals()) {
+    state.ending_handled[signal_number] = is_fault_signal(signal_number) || !ignored(signal_number);
+    if (state.ending_handled[signal_number]) {
+      install(signal_number, on_ending_signal, SA_RESETHAND, &state.previous_ending[signal_number]);
     }
   }
   sigaction(SIGTSTP, nullptr, &state.previous_stop);
@@ -167,10 +207,17 @@ void leave_raw_mode() {
   sigaction(SIGCONT, &state.previous_continue, nullptr);
   sigaction(SIGWINCH, &state.previous_resize, nullptr);
 
-  restore_terminal();
-  for (int i = 0; i < kEndingSignalCount; ++i) {
-    if (state.ending_handled[i]) {
-      sigaction(kEndingSignals[i], &state.previous_ending[i], nullptr);
+  if (run_holds_the_terminal()) {
+    const sigset_t sigttou_before = hold_sigttou();
+    tcsetattr(state.fd, TCSANOW, &state.saved);
+    // The terminal may have hung up: no matter.
+    write_to_terminal(state.fd, escape::kResetColours);
+    write_to_terminal(state.fd, escape::kShowCursor);
+    let_sigttou_in(sigttou_before);
+  }
+  for (const int signal_number : ending_signals()) {
+    if (state.ending_handled[signal_number]) {
+      sigaction(signal_number, &state.previous_ending[signal_number], nullptr);
     }
   }
   state.fd = -1;

@@ -9,10 +9,13 @@ namespace host {
 /// TCSANOW so that keys already typed stay queued. Until `leave_raw_mode`, every ending restores
 /// the saved mode, resets the colours and shows the cursor: each signal whose default action
 /// ends the process restores, then ends it as the signal would have (one ignored at start stays
-/// ignored, unless it reports a fault); SIGTSTP restores and stops, SIGCONT enters raw mode again
-/// and asks for a repaint, SIGWINCH only asks for one. One terminal per process. False when `fd`
-/// has no terminal modes; nothing is changed then.
-bool enter_raw_mode(int fd);
+/// ignored, unless it reports a fault); SIGTSTP restores and stops, SIGCONT (after any stop)
+/// enters raw mode again and asks for a repaint when the run is in the foreground, SIGWINCH only
+/// asks for a repaint. A handler never waits: it writes through `ending_fd`, the same terminal
+/// opened apart with O_NONBLOCK (-1: nothing is written), holds SIGTTOU while it restores, and
+/// leaves alone a terminal that another job has taken in its own mode. One terminal per
+/// process. False when `fd` has no terminal modes; nothing is changed then.
+bool enter_raw_mode(int fd, int ending_fd);
 
 /// The saved mode back (TCSANOW), colours reset, cursor shown, the signals as they were. The
 /// stop and continue handlers go first, so nothing can put raw mode back afterwards. Nothing

@@ -48,14 +48,24 @@ struct SignalCase {
   Stage stage;
 };
 
+/// HUP, TERM...; the real-time signals, which have no abbreviation, as RTMIN, RTMIN1..., RTMAX.
+std::string signal_name(int signal_number) {
+  if (signal_number == SIGRTMAX) {
+    return "RTMAX";
+  }
+  if (signal_number >= SIGRTMIN) {
+    return "RTMIN" + (signal_number == SIGRTMIN ? "" : std::to_string(signal_number - SIGRTMIN));
+  }
+  return sigabbrev_np(signal_number);
+}
+
 void PrintTo(const SignalCase& c, std::ostream* out) {
-  *out << sigabbrev_np(c.signal_number) << " stage " << static_cast<int>(c.stage);
+  *out << signal_name(c.signal_number) << " stage " << static_cast<int>(c.stage);
 }
 
 std::string name_of(const ::testing::TestParamInfo<SignalCase>& info) {
   const char* stages[] = {"Dialogue", "Conversion", "Pause"};
-  return std::string(sigabbrev_np(info.param.signal_number)) +
-         stages[static_cast<int>(info.param.stage)];
+  return signal_name(info.param.signal_number) + stages[static_cast<int>(info.param.stage)];
 }
 
 class EndingSignal : public ::testing::TestWithParam<SignalCase> {
@@ -132,8 +142,107 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{SIGXCPU, Stage::dialogue}, SignalCase{SIGVTALRM, Stage::dialogue},
                       SignalCase{SIGPROF, Stage::dialogue}, SignalCase{SIGIO, Stage::dialogue},
                       SignalCase{SIGPWR, Stage::dialogue}, SignalCase{SIGSYS, Stage::dialogue},
-                      SignalCase{SIGXCPU, Stage::conversion}, SignalCase{SIGALRM, Stage::pause}),
+                      SignalCase{SIGXCPU, Stage::conversion}, SignalCase{SIGALRM, Stage::pause},
+                      // The real-time signals end the process by default as well.
+                      SignalCase{SIGRTMIN, Stage::dialogue},
+                      SignalCase{SIGRTMIN + 1, Stage::dialogue},
+                      SignalCase{SIGRTMAX, Stage::dialogue},
+                      SignalCase{SIGRTMIN + 5, Stage::conversion},
+                      SignalCase{SIGRTMAX, Stage::pause}),
     name_of);
+
+/// At the first prompt with "sr" typed.
+void start_typing(PtySession& session) {
+  ASSERT_TRUE(session.wait_for_text(1, "? ", kPatience)) << dump(session);
+  session.type("sr");
+  ASSERT_TRUE(session.wait_for_text(1, "? sr", kPatience)) << dump(session);
+}
+
+bool ended_by(std::optional<int> status, int signal_number) {
+  return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number;
+}
+
+class SuspendedOutput : public ::testing::TestWithParam<int> {};
+
+// Ctrl-S, or a terminal that nobody reads: a handler that waited for its writes would never
+// end the run.
+TEST_P(SuspendedOutput, DoesNotHoldBackAnEndingSignal) {
+  fakes::TempDirectory directory;
+  PtySession session({kGpnconv});
+  start_typing(session);
+  session.suspend_output();
+  session.send_signal(GetParam());
+  const std::optional<int> status = session.wait_for_exit(kPatience);
+  session.resume_output();
+  ASSERT_TRUE(ended_by(status, GetParam())) << "still running, or " << status.value_or(-1);
+  EXPECT_TRUE(e2e::same_modes(session.modes(), session.modes_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(HupIntTerm, SuspendedOutput, ::testing::Values(SIGHUP, SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return signal_name(info.param);
+                         });
+
+// A job that the shell took the terminal from, then ended as the shell's `kill` does: the
+// ending signal, then SIGCONT.
+struct ShellCase {
+  const char* name;
+  int stop;                   // SIGTSTP, or SIGSTOP, which no handler sees
+  bool continued_in_between;  // `bg` before the `kill`
+};
+
+class EndedFromTheShell : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(EndedFromTheShell, EndsAndLeavesTheTerminalAsFound) {
+  const ShellCase& c = GetParam();
+  fakes::TempDirectory directory;
+  PtySession session({kGpnconv});
+  start_typing(session);
+  session.send_signal(c.stop);
+  ASSERT_TRUE(session.wait_for_stop(kPatience));
+  session.shell_takes_terminal();
+  if (c.continued_in_between) {
+    session.send_signal(SIGCONT);
+    ASSERT_TRUE(session.wait_for_continue(kPatience));
+  }
+  session.send_signal(SIGTERM);
+  session.send_signal(SIGCONT);
+  const std::optional<int> status = session.wait_for_exit(kPatience);
+  ASSERT_TRUE(ended_by(status, SIGTERM)) << "still running, or " << status.value_or(-1);
+  EXPECT_TRUE(e2e::same_modes(session.modes(), session.modes_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoppedJobs, EndedFromTheShell,
+    ::testing::Values(ShellCase{"Stopped", SIGTSTP, false},
+                      ShellCase{"StoppedThenInTheBackground", SIGTSTP, true},
+                      ShellCase{"StoppedBySigstop", SIGSTOP, false},
+                      ShellCase{"StoppedBySigstopThenInTheBackground", SIGSTOP, true}),
+    [](const ::testing::TestParamInfo<ShellCase>& info) { return std::string(info.param.name); });
+
+// Whatever stopped the run, `fg` gives it raw mode and its screen back; the shell had put its
+// own mode back meanwhile and written over the screen.
+TEST(ContinuedInTheForeground, AfterSigstopIsRawAndRedrawn) {
+  fakes::TempDirectory directory;
+  PtySession session({kGpnconv});
+  start_typing(session);
+  const std::string row_1 = session.row_text(1);
+  session.send_signal(SIGSTOP);
+  ASSERT_TRUE(session.wait_for_stop(kPatience));
+  session.shell_takes_terminal();
+  session.set_modes(session.modes_before());
+  session.scribble("\x1b[2J\x1b[H$ fg");
+  session.shell_gives_terminal();
+  session.send_signal(SIGCONT);
+  EXPECT_TRUE(session.pump_until(
+      [&] { return !e2e::same_modes(session.modes(), session.modes_before()); }, kPatience))
+      << "not raw again";
+  EXPECT_TRUE(session.wait_for_text(1, row_1, kPatience)) << dump(session);
+  session.type("c\r");  // taken as keys, not echoed by the terminal
+  EXPECT_TRUE(session.wait_for_text(2, "? ", kPatience)) << dump(session);
+  EXPECT_TRUE(session.row_text(1).starts_with(row_1.substr(0, row_1.find("sr")) + "src "))
+      << dump(session);
+}
 
 // A reader that leaves is a write error, never an ending: the run goes on.
 TEST(Sigpipe, AtAPromptChangesNothing) {

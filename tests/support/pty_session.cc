@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,15 +116,64 @@ PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
   start_under_shell(argv);
 }
 
+namespace {
+
+// What the stand-in shell is told to do with its terminal.
+constexpr char kShellTakesTerminal = 'b';
+constexpr char kShellGivesTerminal = 'f';
+
+/// The stand-in shell's life after it started its job: reports each change of the job's state
+/// on `events` and moves the terminal's foreground as `commands` tell, until the job ends.
+[[noreturn]] void serve_as_shell(pid_t job, int slave, int events, int commands,
+                                 int child_changes) {
+  pollfd poll_fds[2] = {{child_changes, POLLIN, 0}, {commands, POLLIN, 0}};
+  for (;;) {
+    if (poll(poll_fds, 2, -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      _exit(1);
+    }
+    if (poll_fds[1].revents != 0) {
+      char command = 0;
+      if (read(commands, &command, 1) != 1) {
+        poll_fds[1].fd = -1;  // the test has gone; the job's end is still reported
+      } else {
+        tcsetpgrp(slave, command == kShellTakesTerminal ? getpgrp() : job);
+      }
+    }
+    if (poll_fds[0].revents == 0) {
+      continue;
+    }
+    signalfd_siginfo info{};
+    if (read(child_changes, &info, sizeof info) != sizeof info) {
+      _exit(1);
+    }
+    JobEvent event{};
+    while (wait4(job, &event.status, WNOHANG | WUNTRACED | WCONTINUED, &event.usage) == job) {
+      if (write(events, &event, sizeof event) != sizeof event) {
+        _exit(1);
+      }
+      if (WIFEXITED(event.status) || WIFSIGNALED(event.status)) {
+        _exit(0);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void PtySession::start_under_shell(const std::vector<std::string>& argv) {
   int events[2];
-  if (pipe2(events, O_CLOEXEC) != 0) {
+  int commands[2];
+  if (pipe2(events, O_CLOEXEC) != 0 || pipe2(commands, O_CLOEXEC) != 0) {
     fail("pipe2");
   }
   const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
   std::vector<char*> arguments = fakes::argv_pointers(argv);
   const bool hangup_ignored = options_.hangup_ignored;
   const char* directory = options_.directory.empty() ? nullptr : options_.directory.c_str();
+  const std::string& locale = options_.locale;
   started_at_ = Clock::now();
   shell_ = fork();
   if (shell_ < 0) {
@@ -133,22 +183,33 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
     // The shell: leads the terminal's session and waits for its one job, as a shell would, so
     // the job's process group is not orphaned and stops from SIGTSTP. Reports each change.
     close(events[0]);
+    close(commands[1]);
     close(master_);
     signal(SIGHUP, SIG_IGN);  // the shell outlives a hang-up to report its job's end
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
+    // Held: the job's changes come through a descriptor, and a shell in the background may
+    // still move the foreground.
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGCHLD);
+    sigaddset(&held, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    sigset_t child_only;
+    sigemptyset(&child_only);
+    sigaddset(&child_only, SIGCHLD);
+    const int child_changes = signalfd(-1, &child_only, SFD_CLOEXEC);
     const pid_t job = fork();
     if (job == 0) {
-      // The job, in its own process group in the foreground (SIGTTOU held for the change).
+      // The job, in its own process group in the foreground (SIGTTOU still held for the change).
       setpgid(0, 0);
-      sigset_t hold;
-      sigemptyset(&hold);
-      sigaddset(&hold, SIGTTOU);
-      sigprocmask(SIG_BLOCK, &hold, nullptr);
       tcsetpgrp(slave_, getpid());
       fakes::restore_shell_signals();
       if (hangup_ignored) {
         signal(SIGHUP, SIG_IGN);
+      }
+      if (!locale.empty()) {
+        setenv("LC_ALL", locale.c_str(), 1);
       }
       dup2(null_device, STDIN_FILENO);
       dup2(null_device, STDOUT_FILENO);
@@ -160,25 +221,17 @@ void PtySession::start_under_shell(const std::vector<std::string>& argv) {
       _exit(127);
     }
     setpgid(job, job);
-    close(slave_);
     const int job_id = job;
-    if (write(events[1], &job_id, sizeof job_id) != sizeof job_id) {
+    if (child_changes < 0 || write(events[1], &job_id, sizeof job_id) != sizeof job_id) {
       _exit(1);
     }
-    for (;;) {
-      JobEvent event{};
-      if (wait4(job, &event.status, WUNTRACED | WCONTINUED, &event.usage) != job ||
-          write(events[1], &event, sizeof event) != sizeof event) {
-        _exit(1);
-      }
-      if (WIFEXITED(event.status) || WIFSIGNALED(event.status)) {
-        _exit(0);
-      }
-    }
+    serve_as_shell(job, slave_, events[1], commands[0], child_changes);
   }
   close(null_device);
   close(events[1]);
+  close(commands[0]);
   events_ = events[0];
+  commands_ = commands[1];
   pollfd poll_fd{events_, POLLIN, 0};
   int job_id = -1;
   if (poll(&poll_fd, 1, 5000) != 1 || read(events_, &job_id, sizeof job_id) != sizeof job_id) {
@@ -198,6 +251,7 @@ PtySession::~PtySession() {
   close(master_);
   close(slave_);
   close(events_);
+  close(commands_);
   close(error_file_);
 }
 
@@ -266,12 +320,42 @@ bool PtySession::wait_for_stop(milliseconds timeout) {
   return pump_until([&] { return stopped_; }, timeout);
 }
 
+bool PtySession::wait_for_continue(milliseconds timeout) {
+  return pump_until([&] { return !stopped_; }, timeout);
+}
+
 void PtySession::scribble(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
 void PtySession::send_signal(int signal_number) {
   kill(job_, signal_number);
+}
+
+void PtySession::suspend_output() {
+  tcflow(slave_, TCOOFF);
+}
+
+void PtySession::resume_output() {
+  tcflow(slave_, TCOON);
+}
+
+void PtySession::shell_takes_terminal() {
+  tell_shell(kShellTakesTerminal);
+}
+
+void PtySession::shell_gives_terminal() {
+  tell_shell(kShellGivesTerminal);
+}
+
+void PtySession::tell_shell(char command) {
+  const pid_t wanted = command == kShellTakesTerminal ? shell_ : job_;
+  if (write(commands_, &command, 1) != 1) {
+    fail("tell the shell");
+  }
+  if (!pump_until([&] { return tcgetpgrp(master_) == wanted; }, milliseconds(10000))) {
+    fail("the shell did not move the foreground");
+  }
 }
 
 void PtySession::resize(int rows, int columns) {
@@ -340,6 +424,10 @@ termios PtySession::modes() const {
   termios modes{};
   tcgetattr(master_, &modes);
   return modes;
+}
+
+void PtySession::set_modes(const termios& modes) {
+  tcsetattr(master_, TCSANOW, &modes);
 }
 
 std::string PtySession::unread_input() {

@@ -27,6 +27,8 @@ struct PtyOptions {
   bool hangup_ignored = false;
   /// The folder the program starts in; empty: this process's working directory.
   std::string directory;
+  /// LC_ALL for the program; empty: this process's environment.
+  std::string locale;
 };
 
 struct Position {
@@ -59,9 +61,19 @@ class PtySession {
   std::optional<int> wait_for_exit(milliseconds timeout);
   /// Pumps until the program is stopped by a signal; false on timeout.
   bool wait_for_stop(milliseconds timeout);
+  /// Pumps until the stopped program is continued; false on timeout.
+  bool wait_for_continue(milliseconds timeout);
   /// Played into the emulator as if another program wrote it (while this one is stopped).
   void scribble(std::string_view bytes);
   void send_signal(int signal_number);
+  /// The terminal's output suspended, as Ctrl-S does: the program's writes wait; and resumed.
+  void suspend_output();
+  void resume_output();
+  /// The stand-in shell's process group in the foreground, as a shell does when its job stops;
+  /// and the job's again, as `fg` does before it continues the job. Each returns once the
+  /// foreground has moved.
+  void shell_takes_terminal();
+  void shell_gives_terminal();
   /// The user makes the window `rows` x `columns`: the terminal's size changes (and with it
   /// SIGWINCH goes to the program), and the emulator, reflowing as many terminals do, is left
   /// blank with its cursor at the top left.
@@ -93,6 +105,8 @@ class PtySession {
 
   /// The terminal's modes as the program sees them, now and before it started.
   termios modes() const;
+  /// The terminal put in `modes`, as a shell puts back its own when its job stops.
+  void set_modes(const termios& modes);
   const termios& modes_before() const { return modes_before_; }
   /// Everything the program wrote to the terminal.
   const std::string& transcript() const { return transcript_; }
@@ -118,6 +132,7 @@ class PtySession {
   /// One round of reading the master into the emulator and the job's changes, waiting up to
   /// `wait`.
   void pump_once(milliseconds wait);
+  void tell_shell(char command);
 
   PtyOptions options_;
   int rows_;
@@ -126,7 +141,8 @@ class PtySession {
   int slave_ = -1;
   int error_file_ = -1;
   termios modes_before_{};
-  int events_ = -1;  // the shell's reports: the job's pid, then each wait status
+  int events_ = -1;    // the shell's reports: the job's pid, then each wait status
+  int commands_ = -1;  // to the shell: who has the terminal's foreground
   pid_t shell_ = -1;
   pid_t job_ = -1;
   std::optional<int> exit_status_;
