@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,14 @@ inline constexpr char kBell = '\a';
 
 /// Absolute cursor move, ESC [ row ; column H, both counted from 1.
 void append_cursor_move(std::string& out, int row, int column);
+
+// The bytes of a sequence the terminal sends after ESC [ or ESC O: parameters and intermediates,
+// then the final byte that ends it.
+inline bool is_parameter_or_intermediate(uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x3F;
+}
+inline bool is_final(uint8_t byte) {
+  return byte >= 0x40 && byte <= 0x7E;
+}
 
 }  // namespace host::escape

@@ -1,6 +1,7 @@
 #include "host/terminal/key_decoder.h"
 
 #include "host/code_page/cp866_glyphs.h"
+#include "host/terminal/escape_sequences.h"
 
 namespace host {
 namespace {
@@ -12,12 +13,6 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr Key kEscKey{0x1B, 0};
 constexpr Key kLeftArrowKey{0, kLeftArrowScanCode};
 
-bool is_parameter_or_intermediate(uint8_t byte) {
-  return byte >= 0x20 && byte <= 0x3F;
-}
-bool is_final(uint8_t byte) {
-  return byte >= 0x40 && byte <= 0x7E;
-}
 bool is_continuation(uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
@@ -102,9 +97,9 @@ void KeyDecoder::feed_control_sequence(uint8_t byte) {
   if (first && byte == '[') {
     // The Linux console's function keys: ESC [ [ A to ESC [ [ E.
     state_ = State::kConsoleFunctionKey;
-  } else if (is_parameter_or_intermediate(byte)) {
+  } else if (escape::is_parameter_or_intermediate(byte)) {
     sequence_has_parameters_ = true;
-  } else if (is_final(byte)) {
+  } else if (escape::is_final(byte)) {
     if (byte == 'D' && !sequence_has_parameters_) {
       emit(kLeftArrowKey);
     }

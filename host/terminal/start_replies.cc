@@ -3,17 +3,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/terminal/escape_sequences.h"
+
 namespace host {
 namespace {
 
 constexpr char kEscape = '\x1b';
-
-bool is_parameter_or_intermediate(uint8_t byte) {
-  return byte >= 0x20 && byte <= 0x3F;
-}
-bool is_final(uint8_t byte) {
-  return byte >= 0x40 && byte <= 0x7E;
-}
 
 /// "row;column" with both numbers present.
 std::optional<ReportedCursor> parse_cursor_report(std::string_view parameters) {
@@ -57,9 +52,9 @@ void StartReplies::feed(uint8_t byte) {
     feed(byte);
     return;
   }
-  if (is_parameter_or_intermediate(byte)) {
+  if (escape::is_parameter_or_intermediate(byte)) {
     sequence_.push_back(static_cast<char>(byte));
-  } else if (is_final(byte)) {
+  } else if (escape::is_final(byte)) {
     end_sequence(byte);
   } else {
     abandon_sequence();
