@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace host {
@@ -26,6 +27,8 @@ struct ScreenPosition {
 };
 
 using ScreenCells = std::array<std::array<Cell, kWideScreenColumns>, kScreenRows>;
+/// A set of rows: bit 0 is row 1.
+using ScreenRows = std::bitset<kScreenRows>;
 
 /// What the display is shown after each console operation.
 struct ScreenFrame {
@@ -34,6 +37,9 @@ struct ScreenFrame {
   ScreenPosition cursor;
   bool typing;  // the operator is typing: the cursor must be visible
   int beeps;    // 07h bytes written by the operation
+  /// The rows whose cells the operations since the previous frame may have changed; no other
+  /// row changed.
+  ScreenRows changed_rows = {};
 };
 
 /// The PC text display: its mode is found at start and never changed.

@@ -1,8 +1,7 @@
 #include "host/terminal/screen_renderer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
+#include <cstddef>
 
 #include "host/code_page/cp866_glyphs.h"
 #include "host/terminal/escape_sequences.h"
@@ -31,9 +30,7 @@ std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) 
   }
   out.append(static_cast<std::size_t>(std::max(frame.beeps, 0)), escape::kBell);
 
-  if (&frame.cells != &drawn_) {
-    drawn_ = frame.cells;
-  }
+  keep_drawn(frame, everything);
   drawn_anything_ = true;
   size_ = size;
   columns_ = frame.columns;
@@ -50,16 +47,26 @@ std::string ScreenRenderer::redraw(TerminalSize size) {
   return render(ScreenFrame{columns_, drawn_, cursor_, typing_, 0}, size);
 }
 
+void ScreenRenderer::keep_drawn(const ScreenFrame& frame, bool everything) {
+  if (&frame.cells == &drawn_) {
+    return;
+  }
+  // Every row, also those the terminal lacks: a redraw after a resize draws from these.
+  for (std::size_t row = 0; row < drawn_.size(); ++row) {
+    if (everything || frame.changed_rows.test(row)) {
+      drawn_[row] = frame.cells[row];
+    }
+  }
+}
+
 void ScreenRenderer::draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
                                 bool everything) const {
   const int rows = std::min(kScreenRows, size.rows);
   const int columns = std::min(frame.columns, size.columns);
-  static_assert(std::has_unique_object_representations_v<Cell>, "rows compare as bytes");
   for (int row = 0; row < rows; ++row) {
     const auto& cells = frame.cells[row];
-    // Most frames change a row or two: the rest are passed over whole.
-    if (!everything && std::memcmp(cells.data(), drawn_[row].data(),
-                                   static_cast<std::size_t>(columns) * sizeof(Cell)) == 0) {
+    // Most frames change a row or two, and the model says which: the rest are passed over.
+    if (!everything && !frame.changed_rows.test(static_cast<std::size_t>(row))) {
       continue;
     }
     const auto needs_drawing = [&](int column) {

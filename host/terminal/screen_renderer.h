@@ -14,10 +14,10 @@ struct TerminalSize {
 };
 
 /// Turns screen frames into the bytes that bring the terminal up to date: the cells changed
-/// since the last frame, then the cursor. Moves are absolute only and nothing is written at or
-/// past the terminal's own size, so the terminal never wraps or scrolls by itself; every text
-/// byte goes out as the UTF-8 of its glyph, so no control byte reaches the terminal but the
-/// escape sequences and the bell.
+/// since the last frame, looked for in the rows the frame marks as changed, then the cursor. Moves
+/// are absolute only and nothing is written at or past the terminal's own size, so the terminal
+/// never wraps or scrolls by itself; every text byte goes out as the UTF-8 of its glyph, so no
+/// control byte reaches the terminal but the escape sequences and the bell.
 class ScreenRenderer {
  public:
   /// The bytes for `frame`: the whole terminal erased and everything drawn on the first frame,
@@ -31,6 +31,8 @@ class ScreenRenderer {
  private:
   void draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
                   bool everything) const;
+  /// What the terminal now shows of `frame`'s cells, kept for the next frame and a redraw.
+  void keep_drawn(const ScreenFrame& frame, bool everything);
 
   bool drawn_anything_ = false;
   bool cursor_shown_ = false;

@@ -143,8 +143,8 @@ void Console::hand_back() {
 }
 
 void Console::show(bool typing) {
-  display_.show(
-      {screen_.columns(), screen_.cells(), screen_.cursor(), typing, screen_.take_beeps()});
+  display_.show({screen_.columns(), screen_.cells(), screen_.cursor(), typing, screen_.take_beeps(),
+                 screen_.take_changed_rows()});
 }
 
 }  // namespace services

@@ -1,12 +1,15 @@
 #include "services/console/screen_model.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace services {
 namespace {
 
 constexpr int16_t kLastTextRow = 24;
+/// Rows 1 to 24, which scroll.
+constexpr host::ScreenRows kTextRows{(1u << kLastTextRow) - 1};
 
 constexpr uint8_t kBeep = 0x07;
 constexpr uint8_t kTab = 0x09;
@@ -75,6 +78,7 @@ void ScreenModel::new_line() {
   }
   std::copy(cells_.begin() + 1, cells_.begin() + kLastTextRow, cells_.begin());
   cells_[kLastTextRow - 1].fill(host::Cell{});
+  changed_rows_ |= kTextRows;
   cursor_.row = kLastTextRow;
 }
 
@@ -82,6 +86,7 @@ void ScreenModel::clear() {
   for (auto& row : cells_) {
     row.fill(host::Cell{});
   }
+  changed_rows_.set();
   cursor_ = {1, 1};
 }
 
@@ -100,6 +105,10 @@ void ScreenModel::blank_at_cursor() {
 
 int ScreenModel::take_beeps() {
   return std::exchange(beeps_, 0);
+}
+
+host::ScreenRows ScreenModel::take_changed_rows() {
+  return std::exchange(changed_rows_, {});
 }
 
 void ScreenModel::place(uint8_t character) {
@@ -140,6 +149,7 @@ void ScreenModel::cursor_down() {
 }
 
 host::Cell& ScreenModel::cell_at_cursor() {
+  changed_rows_.set(static_cast<std::size_t>(cursor_.row - 1));
   return cells_[cursor_.row - 1][cursor_.column - 1];
 }
 

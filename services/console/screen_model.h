@@ -33,6 +33,9 @@ class ScreenModel {
 
   /// The 07h bytes written since the last call.
   int take_beeps();
+  /// The rows whose cells changed since the last call (or may have: a row written with what it
+  /// held counts), for the display to draw those alone.
+  host::ScreenRows take_changed_rows();
 
  private:
   void place(uint8_t character);
@@ -46,6 +49,7 @@ class ScreenModel {
   host::ScreenCells cells_{};
   host::ScreenPosition cursor_;
   int beeps_ = 0;
+  host::ScreenRows changed_rows_;
 };
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #include "tests/support/fake_display.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace fakes {
@@ -19,6 +20,11 @@ void FakeDisplay::show(const host::ScreenFrame& frame) {
   ++frames_shown_;
   beeps_ += frame.beeps;
   typing_seen_ = typing_seen_ || frame.typing;
+  for (std::size_t row = 0; row < cells_.size(); ++row) {
+    if (frame.cells[row] != cells_[row] && !frame.changed_rows.test(row)) {
+      ++changed_rows_unmarked_;
+    }
+  }
   cells_ = frame.cells;
   cursor_ = frame.cursor;
   frames_.push_back({frame.cursor, frame.typing, frame.beeps});

@@ -36,6 +36,9 @@ class FakeDisplay : public host::Display {
   int beeps() const { return beeps_; }
   bool handed_back() const { return handed_back_; }
   bool typing_seen() const { return typing_seen_; }
+  /// Rows that a frame showed changed from the frame before without marking them: a display
+  /// that draws the marked rows alone would have missed them.
+  int changed_rows_unmarked() const { return changed_rows_unmarked_; }
   /// Every frame in the order shown.
   const std::vector<ShownFrame>& frames() const { return frames_; }
   const host::ScreenCells& cells() const { return cells_; }
@@ -55,6 +58,7 @@ class FakeDisplay : public host::Display {
   int beeps_ = 0;
   bool handed_back_ = false;
   bool typing_seen_ = false;
+  int changed_rows_unmarked_ = 0;
   std::vector<ShownFrame> frames_;
   host::ScreenCells cells_{};
   host::ScreenPosition cursor_{};

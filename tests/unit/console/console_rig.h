@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ struct ConsoleRig {
       : texts(errors, text_capacity),
         display(columns, start),
         console(errors, texts, display, keyboard, timer) {}
+  ~ConsoleRig() { EXPECT_EQ(display.changed_rows_unmarked(), 0) << "rows drawn from the marks"; }
 
   /// The shown row `row` without its trailing blanks.
   std::string row(int row) const { return display.rows(row, row).front(); }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <numeric>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,65 @@ TEST(ScreenModel, BlankAtCursorBlanksThatCellAloneAndTheCursorStays) {
   EXPECT_EQ(fakes::screen_rows(model.cells(), 80, 1, 1), Rows{"a c"});
   EXPECT_EQ(model.cursor(), at(1, 2));
   EXPECT_EQ(model.cells()[0][1], host::Cell{});
+}
+
+struct DamageCase {
+  const char* name;
+  host::ScreenPosition start;
+  std::string bytes;
+  std::vector<int> rows;  // marked as changed
+};
+
+TEST(ScreenModel, MarksTheRowsItsBytesChanged) {
+  std::vector<int> text_rows(24);
+  std::iota(text_rows.begin(), text_rows.end(), 1);
+  std::vector<int> all_rows = text_rows;
+  all_rows.push_back(25);
+  for (const DamageCase& c : {
+           DamageCase{"a row written", at(3, 1), "ab", {3}},
+           DamageCase{"written over its end", at(3, 79), "abc", {3, 4}},
+           DamageCase{"a tab", at(9, 77), "\t", {9}},
+           DamageCase{"row 25 written", at(25, 1), "z", {25}},
+           DamageCase{"a scroll", at(24, 1), "\r", text_rows},
+           DamageCase{"a scroll from row 25", at(25, 80), "q", all_rows},
+           DamageCase{"a clear", at(5, 5), "\x0C", all_rows},
+           DamageCase{"cursor moves and beeps", at(5, 5), "\x1C\x1D\x1E\x1F\x0B\x07", {}},
+       }) {
+    ScreenModel model(80, c.start);
+    model.write(c.bytes);
+    host::ScreenRows expected;
+    for (const int row : c.rows) {
+      expected.set(static_cast<std::size_t>(row - 1));
+    }
+    EXPECT_EQ(model.take_changed_rows(), expected) << c.name;
+    EXPECT_EQ(model.take_changed_rows(), host::ScreenRows{}) << c.name << ": taken marks are gone";
+  }
+  ScreenModel model(80, at(7, 2));
+  model.blank_at_cursor();
+  EXPECT_EQ(model.take_changed_rows(), host::ScreenRows{1u << 6}) << "a blanked cell";
+}
+
+// Whatever the bytes, a row whose cells changed is marked: the display draws no other.
+TEST(ScreenModel, EveryChangedRowIsMarked) {
+  std::mt19937 random(20261220);
+  const std::string bytes = "ab \t\n\r\x07\x0B\x0C\x1C\x1D\x1E\x1F";
+  ScreenModel model(40, at(1, 1));
+  for (int round = 0; round < 20000; ++round) {
+    const host::ScreenCells before = model.cells();
+    if (random() % 8 == 0) {
+      model.blank_at_cursor();
+    } else if (random() % 8 == 0) {
+      model.move_to(at(1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 40)));
+    } else {
+      model.write(std::string(1 + random() % 4, bytes[random() % bytes.size()]));
+    }
+    const host::ScreenRows marked = model.take_changed_rows();
+    for (std::size_t row = 0; row < before.size(); ++row) {
+      ASSERT_TRUE(before[row] == model.cells()[row] || marked.test(row))
+          << "row " << row + 1 << " changed unmarked in round " << round << "\n"
+          << fakes::dump_screen(model.cells(), 40, model.cursor());
+    }
+  }
 }
 
 TEST(ScreenModel, CellsBeyondA40ColumnScreenAreNeverWritten) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "host/code_page/cp866_glyphs.h"
 #include "tests/unit/terminal/transcript_terminal.h"
@@ -20,13 +22,21 @@ std::string faults_of(const TranscriptTerminal& terminal) {
 
 class ScreenRendererTest : public testing::Test {
  protected:
-  ScreenFrame frame(ScreenPosition cursor = {1, 1}, bool typing = false, int beeps = 0) const {
-    return ScreenFrame{columns_, cells_, cursor, typing, beeps};
+  /// A frame of the cells, with the rows changed since the last frame marked, as the model marks
+  /// them.
+  ScreenFrame frame(ScreenPosition cursor = {1, 1}, bool typing = false, int beeps = 0) {
+    return ScreenFrame{columns_, cells_, cursor, typing, beeps, std::exchange(changed_, {})};
+  }
+
+  /// Row and column from 0.
+  void change(int row, int column, uint8_t character) {
+    cells_[row][column].character = character;
+    changed_.set(static_cast<std::size_t>(row));
   }
 
   void fill_with_every_byte() {
     for (int byte = 0; byte < 256; ++byte) {
-      cells_[byte / 64][byte % 64].character = static_cast<uint8_t>(byte);
+      change(byte / 64, byte % 64, static_cast<uint8_t>(byte));
     }
   }
 
@@ -42,6 +52,7 @@ class ScreenRendererTest : public testing::Test {
 
   int columns_ = kWideScreenColumns;
   ScreenCells cells_{};
+  ScreenRows changed_;
   ScreenRenderer renderer_;
 };
 
@@ -65,10 +76,10 @@ TEST_F(ScreenRendererTest, LaterFramesSendOnlyTheChangedCells) {
   const int first = terminal.cells_written();
   EXPECT_EQ(first, 25 * 80);
 
-  cells_[2][79].character = 0x8F;  // row 3 last column, then row 4 first column: two runs
-  cells_[3][0].character = 'x';
-  cells_[10][5].character = 'a';
-  cells_[10][6].character = 'b';
+  change(2, 79, 0x8F);  // row 3 last column, then row 4 first column: two runs
+  change(3, 0, 'x');
+  change(10, 5, 'a');
+  change(10, 6, 'b');
   terminal.play(renderer_.render(frame({11, 8}), {25, 80}));
   EXPECT_EQ(faults_of(terminal), "");
   EXPECT_EQ(terminal.cells_written() - first, 4);
@@ -78,6 +89,24 @@ TEST_F(ScreenRendererTest, LaterFramesSendOnlyTheChangedCells) {
 
   const std::string unchanged = renderer_.render(frame({2, 3}), {25, 80});
   EXPECT_EQ(unchanged, "\x1b[2;3H") << "only the cursor moves";
+}
+
+// The model's marks are the renderer's only guide: a row changed but not marked is not looked
+// at, and a row marked but written with what it held sends nothing.
+TEST_F(ScreenRendererTest, LooksOnlyAtTheRowsTheFrameMarks) {
+  TranscriptTerminal terminal(25, 80);
+  terminal.play(renderer_.render(frame(), {25, 80}));
+  const int first = terminal.cells_written();
+
+  cells_[4][0].character = 'u';  // unmarked
+  change(5, 0, ' ');             // marked, as it was
+  EXPECT_EQ(renderer_.render(frame({1, 1}), {25, 80}), "\x1b[1;1H");
+
+  change(4, 1, 'v');
+  terminal.play(renderer_.render(frame({1, 1}), {25, 80}));
+  EXPECT_EQ(terminal.cells_written() - first, 2) << "row 5's two changed cells";
+  expect_terminal_shows_model(terminal, 25, 80);
+  EXPECT_EQ(faults_of(terminal), "");
 }
 
 TEST_F(ScreenRendererTest, BeepsAndTypingCursorGoInTheSameWrite) {
@@ -109,7 +138,7 @@ TEST_P(ScreenRendererSmallTerminal, DrawsOnlyWhatTheTerminalHas) {
   }
   TranscriptTerminal terminal(c.size.rows, c.size.columns);
   terminal.play(renderer_.render(frame({25, static_cast<int16_t>(c.model_columns)}), c.size));
-  cells_[24][0].character = 'z';  // drawn only when the terminal has row 25
+  change(24, 0, 'z');  // drawn only when the terminal has row 25
   terminal.play(renderer_.render(frame({25, 1}), c.size));
   EXPECT_EQ(faults_of(terminal), "");
   const int rows = std::min(25, c.size.rows);
@@ -163,7 +192,7 @@ TEST_F(ScreenRendererTest, WholeFramesBlankTheTerminalBeyondTheScreen) {
   expect_only_the_screen("first frame");
   EXPECT_EQ(terminal.erases(), 1);
 
-  cells_[0][0].character = 'q';
+  change(0, 0, 'q');
   terminal.play(renderer_.render(frame({1, 2}), {50, 132}));
   EXPECT_EQ(terminal.erases(), 1) << "a frame of changes erases nothing";
 
