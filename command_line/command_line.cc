@@ -7,7 +7,12 @@
 namespace command_line {
 
 std::string version_text(const ProgramFacts& program) {
-  return std::string(program.name) + " " + PROGRAM_VERSION + "\n";
+  // The copyright line as LICENSE has it.
+  return std::string(program.name) + " " + PROGRAM_VERSION + "\n" +
+         "Copyright (c) 2026 gpnconv and genconv developers\n"
+         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int answer(const ProgramFacts& program, std::string_view text) {

@@ -39,7 +39,7 @@ std::string usage_text(const ProgramFacts& program);
 /// What a wrong command line is told on standard error: the complaint and where to read more.
 std::string wrong_command_line_text(const ProgramFacts& program, std::string_view complaint);
 
-/// The version line, --version's answer.
+/// The version, the copyright and the licence, --version's answer.
 std::string version_text(const ProgramFacts& program);
 
 /// Writes --help's or --version's answer to standard output: 0, or 1 with a line on standard

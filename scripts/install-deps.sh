@@ -1,14 +1,22 @@
 #!/bin/sh
-# Installs the Debian 12 packages that are missing: with "build" (the default) what building and
-# running the programs needs, with "test" also what the tests, the fuzzers and the checks of the
-# manual pages and the formatting need.
+# Installs the Debian 12 packages that are missing, by group:
+#   build (the default)  building and running the programs
+#   package              building the Debian package with dpkg-buildpackage (debian/control's
+#                        build dependencies) and checking it: lintian, hardening-check, man
+#   test                 what the tests, the fuzzers and the checks of the manual pages, the
+#                        formatting and the package need (build and package included)
+#   bench                the benchmarks (bench/run.sh)
 set -eu
 build_packages="cmake ninja-build g++"
-test_packages="clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base clang-format git"
+package_packages="build-essential debhelper lintian devscripts man-db"
+test_packages="clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base clang-format git $package_packages"
+bench_packages="libbenchmark-dev valgrind strace mawk"
 case "${1:-build}" in
   build) packages="$build_packages" ;;
+  package) packages="$build_packages $package_packages" ;;
   test) packages="$build_packages $test_packages" ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  bench) packages="$build_packages $bench_packages" ;;
+  *) echo "usage: $0 [build|package|test|bench]" >&2; exit 2 ;;
 esac
 missing=""
 for package in $packages; do

@@ -294,7 +294,7 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
     }
     const Ended version = run_without_terminal({program, "--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, name + " " + PROJECT_VERSION + "\n");
+    EXPECT_TRUE(version.output.starts_with(name + " " + PROJECT_VERSION + "\n")) << version.output;
     struct {
       std::vector<std::string> words;
       std::string complaint;

@@ -1,58 +1,90 @@
 #!/bin/sh
-# Makes the .deb from a built tree and checks what a Debian user and lintian look for: the
-# binaries stripped, the manual pages and the changelog compressed with gzip -9n, the copyright
-# file, a description with its long part; then unpacks it in a scratch root and asks both
-# programs there for their version.
-# Usage: check_package.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+# Builds the Debian package as a maintainer does (dpkg-buildpackage in a copy of the source, so
+# the work tree gets nothing), and checks it as Debian does: lintian with every tag shown, the
+# hardening of both binaries; then installs it with dpkg into a scratch root and runs both
+# programs, their manual pages and a conversion of the examples from there.
+# Usage: check_package.sh SOURCE_DIR VERSION
 set -u
-cpack=$1 build=$2 source=$3 version=$4
+source=$1 version=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-fail() { echo "$*"; status=1; }
-
-"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/out/*.deb)
-root="$scratch/root"
-dpkg-deb -x "$deb" "$root" || exit 1
-doc="$root/usr/share/doc/gpnconv-genconv"
-
-[ "$(dpkg-deb -f "$deb" Package)" = gpnconv-genconv ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version: $(dpkg-deb -f "$deb" Version)"
-# The long part follows the summary line; cpack leaves it out when the description file is lost.
-[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 1 ] || fail "the description has no long part"
-
-# gzip -9n: no file name (FLG 0), no time (MTIME 0), best compression (XFL 2).
-check_gzip() {
-  [ -f "$1" ] || { fail "missing: ${1#"$root"}"; return; }
-  header=$(od -An -tx1 -N10 "$1" | tr -d ' \n')
-  case $header in
-    1f8b0800000000000203) ;;
-    *) fail "${1#"$root"} is not gzip -9n: header $header" ;;
-  esac
-  [ "$(zcat "$1")" = "$(cat "$2")" ] || fail "${1#"$root"} is not $2"
-}
-for program in gpnconv genconv; do
-  check_gzip "$root/usr/share/man/man1/$program.1.gz" "$source/man/$program.1"
-done
-check_gzip "$doc/changelog.gz" "$source/packaging/changelog"
-[ -f "$doc/changelog.Debian.gz" ] && fail "a native package has changelog.gz only"
-head -n1 "$source/packaging/changelog" | grep -q "^gpnconv-genconv ($version) " ||
-  fail "the changelog's first entry is not version $version"
-
-cmp -s "$doc/copyright" "$source/packaging/copyright" || fail "copyright file missing or stale"
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
-  "$doc/copyright" || fail "the copyright file is not machine-readable"
-
-for program in gpnconv genconv; do
-  binary="$root/usr/bin/$program"
-  [ -x "$binary" ] || { fail "missing: /usr/bin/$program"; continue; }
-  sections=$(readelf -SW "$binary" | grep -E ' \.(symtab|debug_[a-z]+) ')
-  [ -z "$sections" ] || fail "/usr/bin/$program is not stripped: $sections"
-  output=$("$binary" --version 2>"$scratch/stderr")
+fail() { echo "FAILED: $*"; status=1; }
+# Runs a command and shows it with its output, which stays in step.log.
+step() {
+  echo "\$ $*"
+  "$@" >"$scratch/step.log" 2>&1
   code=$?
-  [ "$code" -eq 0 ] || fail "$program --version: status $code, $(cat "$scratch/stderr")"
-  [ "$output" = "$program $version" ] || fail "$program --version printed: $output"
+  cat "$scratch/step.log"
+  [ $code -eq 0 ] || { fail "$* (status $code)"; return 1; }
+}
+
+# What git tracks or would add: a clean checkout with the work tree's edits.
+tree="$scratch/gpnconv"
+mkdir "$tree"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  (cd "$source" && tar -c --null --ignore-failed-read -T - 2>/dev/null) | tar -x -C "$tree" ||
+  { echo "cannot copy $source"; exit 1; }
+
+# The environment's own flags and options would make another package than a plain build.
+(cd "$tree" && env -u DEB_BUILD_OPTIONS -u DEB_BUILD_MAINT_OPTIONS -u CFLAGS -u CXXFLAGS \
+  -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -b -Jauto) >"$scratch/build.log" 2>&1 ||
+  { tail -n 40 "$scratch/build.log"; echo "FAILED: dpkg-buildpackage -us -uc -b"; exit 1; }
+grep '^dpkg-deb: building' "$scratch/build.log"
+built="$scratch/gpnconv_${version}_$(dpkg --print-architecture)"
+deb="$built.deb"
+[ -f "$deb" ] || { ls "$scratch"; echo "FAILED: no gpnconv $version package"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Provides)" = genconv ] || fail "Provides: $(dpkg-deb -f "$deb" Provides)"
+
+# Every tag, pedantic and informational ones too, except those debian/ overrides with a reason.
+echo "\$ lintian -I --pedantic ${built##*/}.changes"
+lintian -I --pedantic "$built.changes" >"$scratch/lintian" 2>&1
+grep -v '^running with root privileges is not recommended!$' "$scratch/lintian" >"$scratch/tags"
+if [ -s "$scratch/tags" ]; then cat "$scratch/tags"; fail "lintian has tags"; else echo "no tags"; fi
+
+root="$scratch/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+: >"$root/var/lib/dpkg/status"
+if [ "$(id -u)" -eq 0 ]; then
+  # The scratch root has no system of its own: the C and C++ libraries are the host's.
+  step dpkg --root="$root" --log=/dev/null --force-depends -i "$deb"
+  dpkg --root="$root" -s gpnconv | grep -qx 'Status: install ok installed' ||
+    fail "gpnconv is not installed in the scratch root"
+else
+  echo "dpkg --root installs as root only: unpacked with dpkg -x"
+  step dpkg -x "$deb" "$root"
+fi
+echo "\$ dpkg-deb -c ${deb##*/}"
+dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$'
+
+# Debian 12's C library start files carry no control-flow marks, so no program linked on it has
+# that protection; everything else hardening-check knows must be there.
+step hardening-check --nocfprotection "$root/usr/bin/gpnconv" "$root/usr/bin/genconv"
+
+copyright=$(grep '^Copyright ' "$source/LICENSE")
+for program in gpnconv genconv; do
+  step "$root/usr/bin/$program" --version || continue
+  [ "$(head -n 1 "$scratch/step.log")" = "$program $version" ] || fail "$program --version"
+  grep -qxF "$copyright" "$scratch/step.log" || fail "$program --version has no '$copyright'"
+  echo "\$ man -M $root/usr/share/man $program"
+  MANWIDTH=80 LC_ALL=C.UTF-8 man -M "$root/usr/share/man" "$program" >"$scratch/page" \
+    2>"$scratch/page.errors"
+  sed -n '3,4p' "$scratch/page"
+  [ -s "$scratch/page.errors" ] && { cat "$scratch/page.errors"; fail "man $program"; }
+  grep -q "^ *$program - " "$scratch/page" || fail "man $program shows no NAME line"
+done
+
+examples="$scratch/examples"
+cp -r "$source/examples" "$examples"
+for pair in gpnconv:SURVEY.GPN:SURVEY-CONVERTED.GPN genconv:STATIONS.GEN:STATIONS-CONVERTED.GEN; do
+  IFS=: read -r program listing converted <<EOF
+$pair
+EOF
+  step "$root/usr/bin/$program" "$examples/$listing" "$examples/OUT-$listing" || continue
+  if cmp "$examples/OUT-$listing" "$examples/$converted"; then
+    echo "the result is $converted"
+  else
+    fail "$program $listing"
+  fi
 done
 exit $status

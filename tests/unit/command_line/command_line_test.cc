@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,25 @@ TEST(WrongCommandLine, SaysTheComplaintAndWhereToReadMore) {
             "gpnconv: invalid option -- 'q'\nTry 'gpnconv --help' for more information.\n");
 }
 
-TEST(Version, IsTheProjectVersion) {
-  EXPECT_EQ(version_text(kFacts), std::string("gpnconv ") + PROJECT_VERSION + "\n");
+// The copyright and the licence that --version tells are those that LICENSE grants.
+TEST(Version, TellsTheCopyrightAndLicenceOfTheLicenseFile) {
+  std::ifstream licence_file(LICENSE_PATH);
+  ASSERT_TRUE(licence_file) << LICENSE_PATH;
+  std::string title;
+  std::getline(licence_file, title);
+  std::string copyright;
+  for (std::string line; std::getline(licence_file, line);) {
+    if (line.starts_with("Copyright ")) {
+      copyright = line;
+    }
+  }
+  EXPECT_EQ(title, "MIT License");
+  ASSERT_FALSE(copyright.empty()) << LICENSE_PATH;
+
+  const std::string text = version_text(kFacts);
+  EXPECT_TRUE(text.starts_with(std::string("gpnconv ") + PROJECT_VERSION + "\n")) << text;
+  EXPECT_NE(text.find("\n" + copyright + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nLicense MIT: "), std::string::npos) << text;
 }
 
 }  // namespace
