@@ -51,7 +51,8 @@ int command_line_run(const ProgramFacts& program, const Request& request) {
   std::optional<services::RunOutcome> outcome;
   try {
     machine =
-        std::make_unique<host::QuietMachine>(request.source, request.result, program.extension);
+        std::make_unique<host::QuietMachine>(request.source, request.result, program.extension,
+                                             host::QuietMachine::ResultWrites::gathered);
     outcome = services::run_program<Program>(machine->devices());
   } catch (const std::bad_alloc&) {
   }

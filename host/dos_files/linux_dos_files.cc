@@ -174,8 +174,16 @@ DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> bu
   return rest.value() + 1;
 }
 
-DosResult<std::size_t> LinuxDosFiles::write(FileHandle handle, std::string_view bytes) {
-  return write_all(handle, bytes);
+std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_view bytes,
+                                                 RequestMark mark) {
+  const DosResult<std::size_t> written = write_all(handle, bytes);
+  if (written.failed()) [[unlikely]] {
+    return WriteFailure{written.failure(), mark};
+  }
+  if (written.value() < bytes.size()) [[unlikely]] {
+    return WriteFailure{kDiskFull, mark};
+  }
+  return std::nullopt;
 }
 
 std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {

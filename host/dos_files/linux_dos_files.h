@@ -24,7 +24,10 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> open_for_reading(std::string_view name) override;
   DosResult<FileHandle> create(std::string_view name) override;
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override;
-  DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) override;
+  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
+                                    RequestMark mark) override;
+  /// Every request is written at once.
+  std::optional<WriteFailure> write_out(FileHandle) override { return std::nullopt; }
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
   /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte); a

@@ -59,6 +59,17 @@ class [[nodiscard]] DosResult {
 
 using FileHandle = int;
 
+/// What the caller tells of a write request, given back with its failure: a file that gathers
+/// requests and writes them out later may find the failure of an earlier one.
+using RequestMark = uint64_t;
+
+/// The failure of a write request, and the mark of the request it was: a full disk when fewer
+/// bytes of it were written.
+struct WriteFailure {
+  DosFailure failure;
+  RequestMark mark;
+};
+
 /// The DOS file services. Names are CP866 bytes as the services made them.
 class DosFiles {
  public:
@@ -72,8 +83,12 @@ class DosFiles {
   virtual DosResult<FileHandle> create(std::string_view name) = 0;
   /// Fills `buffer`; fewer bytes only at the end of the file.
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;
-  /// One write request; the count written is below the size only when the disk is full.
-  virtual DosResult<std::size_t> write(FileHandle handle, std::string_view bytes) = 0;
+  /// One write request: nothing, or the failure of this request or of one gathered before it.
+  virtual std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
+                                            RequestMark mark) = 0;
+  /// Writes out the requests gathered for `handle`: nothing, or the failure of the request
+  /// whose bytes did not fit. Nothing to do for a file whose requests are written at once.
+  virtual std::optional<WriteFailure> write_out(FileHandle handle) = 0;
   /// The handle is gone afterwards, whatever the answer. A failure when the file system reports
   /// that bytes written were lost (a network or FUSE file system tells at close what it could
   /// not store): a write fault, or a full disk.

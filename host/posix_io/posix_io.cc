@@ -8,13 +8,9 @@
 #include "host/posix_io/errno_failures.h"
 
 namespace host {
-namespace {
-
 bool disk_full(int error) {
   return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
-
-}  // namespace
 
 int open_without_waiting(const std::string& path, int flags, mode_t mode) {
   int fd;

@@ -28,6 +28,9 @@ DosResult<std::size_t> read_fully(int fd, std::span<char> buffer);
 /// One read of what is there, waiting for at least one byte; 0 at the end. EINTR is retried.
 DosResult<std::size_t> read_some(int fd, std::span<char> buffer);
 
+/// Whether a write refused with `error` met a full disk or a file-size limit: a short write.
+bool disk_full(int error);
+
 /// Goes on from a first write that was partial or refused, `count` being its result.
 DosResult<std::size_t> write_on(int fd, std::string_view bytes, ssize_t count);
 

@@ -18,9 +18,13 @@ std::string typed_names() {
 }  // namespace
 
 QuietMachine::QuietMachine(std::string source_path, std::string result_path,
-                           std::string_view extension)
+                           std::string_view extension, ResultWrites writes)
     : keyboard_(typed_names()),
       files_({std::string(kSourceKeys).append(extension), std::move(source_path)},
-             {std::string(kResultKeys).append(extension), std::move(result_path)}) {}
+             {std::string(kResultKeys).append(extension), std::move(result_path)}) {
+  if (writes == ResultWrites::gathered) {
+    gathered_.emplace(files_);
+  }
+}
 
 }  // namespace host

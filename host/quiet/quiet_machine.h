@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/interfaces/host_devices.h"
 #include "host/printers/linux_printers.h"
+#include "host/quiet/gathered_writes.h"
 #include "host/quiet/named_files.h"
 #include "host/quiet/quiet_console.h"
 #include "host/serial_ports/linux_serial_ports.h"
@@ -14,11 +16,19 @@ namespace host {
 /// This Linux machine for a run with no terminal: nothing is drawn, the dialogue's two names are
 /// typed before the run starts, a pause takes no time, and the names the dialogue makes from
 /// them (`extension` appended) open `source_path` and `result_path`. No terminal is opened.
+/// The write requests to the result are gathered (see GatheredWrites) unless each is to be
+/// written at once, for a reader that watches the result grow.
 class QuietMachine {
  public:
-  QuietMachine(std::string source_path, std::string result_path, std::string_view extension);
+  enum class ResultWrites { gathered, each_at_once };
 
-  HostDevices devices() { return {display_, keyboard_, timer_, files_, printers_, serial_ports_}; }
+  QuietMachine(std::string source_path, std::string result_path, std::string_view extension,
+               ResultWrites writes);
+
+  HostDevices devices() {
+    DosFiles& files = gathered_ ? static_cast<DosFiles&>(*gathered_) : files_;
+    return {display_, keyboard_, timer_, files, printers_, serial_ports_};
+  }
   bool result_asked_for() const { return files_.result_asked_for(); }
 
  private:
@@ -26,6 +36,7 @@ class QuietMachine {
   TypedKeyboard keyboard_;
   QuietTimer timer_;
   NamedFiles files_;
+  std::optional<GatheredWrites> gathered_;
   LinuxPrinters printers_;
   LinuxSerialPorts serial_ports_;
 };

@@ -35,14 +35,20 @@ class Files {
   Text read_line(int16_t number);
   /// `line := read_line(number)` in the room `line` already has; on a failure `line` stays.
   void read_line(int16_t number, Text& line);
-  /// One write request each, nothing buffered; 61 when fewer bytes were written.
+  /// One write request each; 61 when fewer bytes were written. A host that gathers requests
+  /// may find the failure of an earlier one: it is raised as that request's own, at the line
+  /// that made it and with the lines read then.
   void write_text(int16_t number, std::string_view text) { write(number, text, Piece::text); }
   void write_line_end(int16_t number) { write(number, kLineEnd, Piece::line_end); }
+  /// Has the host write out the requests it gathered for every disk file open for output; a
+  /// failure is raised as that of the request whose bytes did not fit, as write_text raises it.
+  void write_out_gathered();
   /// In the order of opening, each once; afterwards nothing is open. The code of the first file
   /// written to whose close reported written bytes lost (61 for a full disk, 72 for a write
   /// fault), else nothing: the other failures of closing are ignored.
   std::optional<int16_t> close_all_files() noexcept;
   /// read_line calls so far, a failed one included, from every file; closing keeps the count.
+  /// A failed write request raised later sets it back to the count when the request was made.
   int32_t lines_read() const { return lines_read_; }
 
  private:
@@ -76,6 +82,10 @@ class Files {
   /// What a write request carries: the devices that are no files end a line their own way.
   enum class Piece { text, line_end };
   void write(int16_t number, std::string_view bytes, Piece piece);
+  /// Where a disk write request is made, for its failure found later.
+  host::RequestMark request_mark() const;
+  /// Raises `failed` at the line and with the lines read of the request it names.
+  [[noreturn]] void raise_failed_request(const host::WriteFailure& failed);
   /// A failed request raises its failure, a short one 61.
   void take_write_result(const host::DosResult<std::size_t>& written, std::size_t size);
 

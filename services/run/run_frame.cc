@@ -12,7 +12,17 @@ void RunFrame::reset() {
   in_trap_ = false;
 }
 
+bool RunFrame::gathered_write_failed() {
+  try {
+    files_.write_out_gathered();
+  } catch (const RaisedError&) {
+    return true;  // it came first: the error channel holds it now
+  }
+  return false;
+}
+
 void RunFrame::end_run() {
+  files_.write_out_gathered();
   const std::optional<int16_t> lost = files_.close_all_files();
   if (lost && !in_trap_) {
     errors_.raise_error(*lost);

@@ -27,10 +27,11 @@ class RunFrame {
   }
   void arm_error_trap(Jump trap) { trap_ = trap; }
 
-  /// Closes every file, hands the display back and leaves the runner; never returns. A result
-  /// whose close lost written bytes raises that failure (61, 72) instead of leaving, once the
-  /// files are closed, unless the trap is already reporting one: the trap's report, and its
-  /// end_run, tell it.
+  /// Has the write requests the host gathered written out (a failure is raised as that of the
+  /// statement that made the request), closes every file, hands the display back and leaves the
+  /// runner; never returns. A result whose close lost written bytes raises that failure (61, 72)
+  /// instead of leaving, once the files are closed, unless the trap is already reporting one:
+  /// the trap's report, and its end_run, tell it.
   [[noreturn]] void end_run();
 
   /// Runs `listing` on `program` from its first line, in order and by the jumps, until end_run
@@ -46,6 +47,9 @@ class RunFrame {
   void reset();
   /// The frame's own endings: every file closed, whatever closing says, and away.
   [[noreturn]] void leave();
+  /// Before any other ending: the write requests gathered are written out, and when one fails,
+  /// its failure, raised at its own statement, is the error now. Whether one failed.
+  bool gathered_write_failed();
   /// Where a raised error goes on: the trap's place. Without a trap, or in it, the fatal error
   /// message with `failure_position` and the end instead.
   std::size_t trapped(RunOutcome& outcome, std::size_t failure_position);
@@ -66,22 +70,29 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
   std::size_t place = 0;
   int16_t previous_line = 0;
   try {
-    while (place < N) {
-      const ListedLine<Program>& line = listing.lines[place];
-      errors_.set_current_line(line.number);
-      outcome.came_from_line = previous_line;
-      previous_line = line.number;
+    for (;;) {
       try {
+        if (place == N) {
+          files_.write_out_gathered();  // past the last line a gathered request may still fail
+          leave();
+        }
+        const ListedLine<Program>& line = listing.lines[place];
+        errors_.set_current_line(line.number);
+        outcome.came_from_line = previous_line;
+        previous_line = line.number;
         const Jump next = line.body == nullptr ? kNextLine : (program.*line.body)();
         place = next == kNextLine ? place + 1 : next.place;
       } catch (const RaisedError&) {
+        gathered_write_failed();
         // The failure position: the place in the listing of the line that failed, from 0.
         place = trapped(outcome, listing.place_of(errors_.error_line()));
       } catch (const KeyboardGone&) {
-        keyboard_gone(outcome);
+        if (!gathered_write_failed()) {
+          keyboard_gone(outcome);
+        }
+        place = trapped(outcome, listing.place_of(errors_.error_line()));
       }
     }
-    leave();
   } catch (const RunEnded&) {
   }
   return outcome;

@@ -25,9 +25,11 @@ class EndlessFile : public host::DosFiles {
     }
     return buffer.size();
   }
-  host::DosResult<std::size_t> write(host::FileHandle, std::string_view bytes) override {
-    return bytes.size();
+  std::optional<host::WriteFailure> write(host::FileHandle, std::string_view,
+                                          host::RequestMark) override {
+    return std::nullopt;
   }
+  std::optional<host::WriteFailure> write_out(host::FileHandle) override { return std::nullopt; }
   std::optional<host::DosFailure> close(host::FileHandle) override { return std::nullopt; }
 
  private:

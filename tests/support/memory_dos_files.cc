@@ -44,10 +44,10 @@ host::DosResult<std::size_t> MemoryDosFiles::read(host::FileHandle handle, std::
   return count;
 }
 
-host::DosResult<std::size_t> MemoryDosFiles::write(host::FileHandle handle,
-                                                   std::string_view bytes) {
+std::optional<host::WriteFailure> MemoryDosFiles::write(host::FileHandle handle,
+                                                        std::string_view bytes, host::RequestMark) {
   files_.at(open_.at(handle).name).append(bytes);
-  return bytes.size();
+  return std::nullopt;
 }
 
 }  // namespace fakes

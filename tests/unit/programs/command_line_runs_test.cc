@@ -61,11 +61,13 @@ Run interactive_run(const std::string& source, const std::string& extension) {
 
 // Names the dialogue could not give: lower case, UTF-8, a blank, a backslash, no extension.
 template <class Program>
-Run command_line_run(const std::string& source, const std::string& extension) {
+Run command_line_run(
+    const std::string& source, const std::string& extension,
+    host::QuietMachine::ResultWrites writes = host::QuietMachine::ResultWrites::gathered) {
   fakes::TempDirectory directory;
   fakes::TempDirectory::write_file("съёмка listing", source);
   std::filesystem::create_directory("converted");
-  host::QuietMachine machine("съёмка listing", "converted/итог\\1", extension);
+  host::QuietMachine machine("съёмка listing", "converted/итог\\1", extension, writes);
   Run run;
   run.outcome = services::run_program<Program>(machine.devices());
   std::vector<std::string> made;
@@ -95,12 +97,16 @@ std::optional<RunOutcome> expect_same_runs(const std::string& source, const std:
   const std::string extension(facts.extension);
   const Run interactive = interactive_run<Program>(source, extension);
   const Run command_line = command_line_run<Program>(source, extension);
-  if (!interactive.outcome || !command_line.outcome) {
+  const Run at_once =
+      command_line_run<Program>(source, extension, host::QuietMachine::ResultWrites::each_at_once);
+  if (!interactive.outcome || !command_line.outcome || !at_once.outcome) {
     ADD_FAILURE() << what << ": a run did not start";
     return std::nullopt;
   }
   EXPECT_EQ(command_line.result, interactive.result) << what;
   EXPECT_EQ(command_line.outcome, interactive.outcome) << what;
+  EXPECT_EQ(at_once.result, interactive.result) << what;
+  EXPECT_EQ(at_once.outcome, interactive.outcome) << what;
   const command_line::RunReport report =
       command_line::report_of(facts, *command_line.outcome, {"source", "result", true});
   EXPECT_EQ(report.status, interactive.told_on_screen ? 1 : 0) << what << "\n" << report.line;

@@ -130,7 +130,7 @@ TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
       EXPECT_EQ(result.failure(), *c.failure) << c.what;
     } else {
       ASSERT_FALSE(result.failed()) << c.what;
-      EXPECT_EQ(files.write(result.value(), "new").value(), 3u);
+      EXPECT_FALSE(files.write(result.value(), "new", 0).has_value());
       EXPECT_EQ(files.close(result.value()), std::nullopt);
       EXPECT_EQ(TempDirectory::contents_of(c.made), "new") << c.what;
     }

@@ -1,0 +1,260 @@
+#include "host/quiet/gathered_writes.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "host/posix_io/ending_signals.h"
+#include "host/posix_io/errno_failures.h"
+#include "host/posix_io/posix_io.h"
+
+namespace host {
+namespace {
+
+// What the ending signals' handlers write out: `bytes` from `written` to `complete`, the whole
+// requests the file does not have yet. Changed only where no handler runs between a write and
+// the count it gave being kept.
+struct Pending {
+  std::atomic<int> fd{-1};
+  std::atomic<const char*> bytes{nullptr};
+  std::atomic<std::size_t> written{0};
+  std::atomic<std::size_t> complete{0};
+  // A pipe or a device, which may make a writer wait: written in pieces of PIPE_BUF, each taken
+  // whole once poll says it can be.
+  std::atomic<bool> may_wait{false};
+};
+Pending pending;
+
+struct Handlers {
+  struct sigaction previous[NSIG] {};
+  bool handled[NSIG] = {};
+};
+Handlers handlers;
+
+template <class Each>
+void for_each_ending_signal(Each&& each) {
+  for (int signal_number : kEndingSignals) {
+    each(signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    each(signal_number);
+  }
+}
+
+sigset_t ending_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for_each_ending_signal([&set](int signal_number) { sigaddset(&set, signal_number); });
+  return set;
+}
+
+std::size_t piece_size(std::size_t rest) {
+  return pending.may_wait ? std::min<std::size_t>(rest, PIPE_BUF) : rest;
+}
+
+// Whether the file takes a piece without making the writer wait: a disk file always does.
+bool takes_a_piece_now(int fd) {
+  if (!pending.may_wait) {
+    return true;
+  }
+  pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
+  return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0;
+}
+
+// Async-signal-safe: as far as the file takes the pending bytes at once, never waiting.
+void write_what_is_complete() {
+  const int fd = pending.fd;
+  if (fd < 0) {
+    return;
+  }
+  const char* bytes = pending.bytes;
+  std::size_t written = pending.written;
+  const std::size_t complete = pending.complete;
+  while (written < complete && takes_a_piece_now(fd)) {
+    const ssize_t count = ::write(fd, bytes + written, piece_size(complete - written));
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+    } else if (count == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+void on_ending_signal(int signal_number) {
+  write_what_is_complete();
+  // Reset to the default on entry: the signal ends the process once this handler returns (a
+  // fault signal also by the faulting instruction running again).
+  ::raise(signal_number);
+}
+
+bool ignored(int signal_number) {
+  struct sigaction current {};
+  ::sigaction(signal_number, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+/// The ending signals held while it lives, so that no handler writes bytes again that a write
+/// just took before its count is kept.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    const sigset_t held = ending_signal_set();
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  /// The mask as it was: let in while waiting for a pipe, where nothing is half kept.
+  const sigset_t& before() const { return before_; }
+
+ private:
+  sigset_t before_{};
+};
+
+// Writes the pending bytes up to `complete`, keeping each count at once; the failure that
+// stopped it, a full disk (or a file-size limit) as disk full, as a request's own write gives it.
+std::optional<DosFailure> write_pending(const HeldSignals& held) {
+  const int fd = pending.fd;
+  const char* bytes = pending.bytes;
+  const std::size_t complete = pending.complete;
+  std::size_t written = pending.written;
+  while (written < complete) {
+    if (pending.may_wait) {
+      pollfd ready{.fd = fd, .events = POLLOUT, .revents = 0};
+      if (::ppoll(&ready, 1, nullptr, &held.before()) < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return failure_of(errno, Direction::writing);
+      }
+    }
+    const ssize_t count = ::write(fd, bytes + written, piece_size(complete - written));
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+      pending.written = written;
+    } else if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    } else {
+      return count == 0 || disk_full(errno) ? kDiskFull : failure_of(errno, Direction::writing);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+GatheredWrites::GatheredWrites(DosFiles& files)
+    : files_(files), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+  runs_.reserve(kMaxRuns);
+  struct sigaction action {};
+  action.sa_handler = on_ending_signal;
+  action.sa_flags = SA_RESETHAND;
+  action.sa_mask = ending_signal_set();
+  for_each_ending_signal([&action](int signal_number) {
+    handlers.handled[signal_number] = is_fault_signal(signal_number) || !ignored(signal_number);
+    if (handlers.handled[signal_number]) {
+      ::sigaction(signal_number, &action, &handlers.previous[signal_number]);
+    }
+  });
+}
+
+GatheredWrites::~GatheredWrites() {
+  if (gathered_ >= 0) {
+    write_out_gathered();
+    pending.fd = -1;
+  }
+  for_each_ending_signal([](int signal_number) {
+    if (handlers.handled[signal_number]) {
+      ::sigaction(signal_number, &handlers.previous[signal_number], nullptr);
+    }
+  });
+}
+
+DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
+  const DosResult<FileHandle> made = files_.create(name);
+  if (made.failed() || gathered_ >= 0) {
+    return made;
+  }
+  gathered_ = made.value();
+  struct stat status {};
+  pending.may_wait = ::fstat(gathered_, &status) != 0 || !S_ISREG(status.st_mode);
+  pending.bytes = buffer_.get();
+  pending.written = 0;
+  pending.complete = 0;
+  pending.fd = gathered_;
+  return made;
+}
+
+std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string_view bytes,
+                                                  RequestMark mark) {
+  if (handle != gathered_) {
+    return files_.write(handle, bytes, mark);
+  }
+  const bool new_run = runs_.empty() || runs_.back().mark != mark;
+  if (bytes.size() > kBufferSize - used_ || (new_run && runs_.size() == kMaxRuns)) [[unlikely]] {
+    if (std::optional<WriteFailure> failed = write_out_gathered()) {
+      return failed;  // this request is never made: the run stops at the one that failed
+    }
+    if (bytes.size() > kBufferSize) {
+      return files_.write(handle, bytes, mark);
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  if (!runs_.empty() && runs_.back().mark == mark) {
+    runs_.back().end = used_;
+  } else {
+    runs_.push_back({used_, mark});
+  }
+  pending.complete.store(used_, std::memory_order_release);
+  return std::nullopt;
+}
+
+std::optional<WriteFailure> GatheredWrites::write_out(FileHandle handle) {
+  if (handle != gathered_) {
+    return files_.write_out(handle);
+  }
+  return write_out_gathered();
+}
+
+std::optional<DosFailure> GatheredWrites::close(FileHandle handle) {
+  std::optional<WriteFailure> failed;
+  if (handle == gathered_) {
+    failed = write_out_gathered();
+    pending.fd = -1;
+    gathered_ = -1;
+  }
+  const std::optional<DosFailure> closed = files_.close(handle);
+  return failed ? std::optional(failed->failure) : closed;
+}
+
+std::optional<WriteFailure> GatheredWrites::write_out_gathered() {
+  if (used_ == 0) {
+    return std::nullopt;
+  }
+  const HeldSignals held;
+  std::optional<WriteFailure> failed;
+  if (const std::optional<DosFailure> failure = write_pending(held)) {
+    // The run that holds the first byte the file did not take.
+    const std::size_t written = pending.written;
+    const auto run = std::upper_bound(
+        runs_.begin(), runs_.end(), written,
+        [](std::size_t offset, const MarkedRun& marked) { return offset < marked.end; });
+    failed = WriteFailure{*failure, run->mark};
+  }
+  used_ = 0;
+  runs_.clear();
+  pending.written = 0;
+  pending.complete = 0;
+  return failed;
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/interfaces/dos_files.h"
+
+namespace host {
+
+/// The DOS file services of `files`, with the write requests to the first file created (a run
+/// creates one result) gathered and written out when they fill the buffer, when write_out or
+/// close asks, and from the handlers of the ending signals. A failure found while they are
+/// written out is that of the request whose bytes did not fit, under its own mark; the file
+/// then holds exactly what writing each request at once would have left, and the requests
+/// behind it are dropped. Handles are descriptors, as the Linux file services give them.
+///
+/// While it exists, every ending signal first writes out the whole requests gathered, as far as
+/// the file takes them at once, then ends the process as its default action does. One at a time.
+class GatheredWrites final : public DosFiles {
+ public:
+  /// What measured best for a run over a disk file: larger buffers were no faster.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit GatheredWrites(DosFiles& files);
+  ~GatheredWrites() override;
+  GatheredWrites(const GatheredWrites&) = delete;
+  GatheredWrites& operator=(const GatheredWrites&) = delete;
+
+  DosResult<FileHandle> open_for_reading(std::string_view name) override {
+    return files_.open_for_reading(name);
+  }
+  DosResult<FileHandle> create(std::string_view name) override;
+  DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override {
+    return files_.read(handle, buffer);
+  }
+  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
+                                    RequestMark mark) override;
+  std::optional<WriteFailure> write_out(FileHandle handle) override;
+  /// Writes out what is gathered first; a failure of that is the close's: bytes written lost.
+  [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
+
+ private:
+  /// Requests that follow one another under one mark, as one: where the last of them ends.
+  struct MarkedRun {
+    std::size_t end;
+    RequestMark mark;
+  };
+  static constexpr std::size_t kMaxRuns = kBufferSize / 8;
+
+  std::optional<WriteFailure> write_out_gathered();
+
+  DosFiles& files_;
+  FileHandle gathered_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::vector<MarkedRun> runs_;
+};
+
+}  // namespace host
