@@ -1,6 +1,6 @@
 // The real programs on a disk that is full at every size from 0 bytes to the whole result: each
 // run reports 61 on the line that was writing, keeps exactly the bytes that fitted and leaves
-// the source as it was.
+// the source as it was; from the command line, gathered or a request at a time, the same.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "tests/faults/program_session.h"
 #include "tests/support/program_rig.h"
+#include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/terminal_checks.h"
 
@@ -43,6 +44,25 @@ std::string example(const std::string& name) {
 
 class DiskFullSweep : public ::testing::TestWithParam<SweepCase> {};
 
+/// A run from the command line under a file-size limit of `limit` bytes: its status, its line on
+/// standard error, and the result it left.
+struct CommandLineEnding {
+  std::optional<int> status;
+  std::string error_line;
+  std::string result;
+};
+
+CommandLineEnding command_line_run(const SweepCase& c, std::size_t limit, bool unbuffered) {
+  std::vector<std::string> argv = {c.program};
+  if (unbuffered) {
+    argv.emplace_back("--unbuffered");
+  }
+  argv.insert(argv.end(), {"SRC" + c.extension, "RESULT"});
+  const fakes::Ended ended =
+      fakes::run_without_terminal(argv, fakes::Start().file_size_limit(limit));
+  return {ended.status, ended.error_output, TempDirectory::contents_of("RESULT")};
+}
+
 TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
   const SweepCase& c = GetParam();
   const std::string source = example(c.source);
@@ -68,9 +88,18 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
     EXPECT_EQ(TempDirectory::contents_of("SRC" + c.extension), source) << "limit " << limit;
     e2e::expect_terminal_left_as_found(session);
 
+    const CommandLineEnding gathered = command_line_run(c, limit, false);
+    const CommandLineEnding at_once = command_line_run(c, limit, true);
+    EXPECT_EQ(gathered.result, full.substr(0, limit)) << "limit " << limit;
+    EXPECT_EQ(at_once.result, full.substr(0, limit)) << "limit " << limit;
+    EXPECT_EQ(gathered.status, limit == full.size() ? 0 : 1) << "limit " << limit;
+    EXPECT_EQ(at_once.status, gathered.status) << "limit " << limit;
+    EXPECT_EQ(at_once.error_line, gathered.error_line) << "limit " << limit;
+
     const std::vector<int> reports = report_rows(session);
     if (limit == full.size()) {
       EXPECT_TRUE(reports.empty()) << "the whole result fits\n" << e2e::dump(session);
+      EXPECT_EQ(gathered.error_line, "") << "limit " << limit;
       continue;
     }
     // The line that writes byte `limit`, the first that does not fit.
@@ -85,10 +114,15 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
               fakes::ProgramRig::report_text(writing, 61))
         << "limit " << limit << "\n"
         << e2e::dump(session);
+    // The line the dialogue's report shows, and its code, on standard error.
+    EXPECT_NE(gathered.error_line.find("error 61 at line " + std::to_string(writing) + ":"),
+              std::string::npos)
+        << "limit " << limit << ": " << gathered.error_line;
     ++faults;
   }
   EXPECT_EQ(faults, full.size());
-  std::printf("%s: %zu runs on a full disk and one that fits\n", c.name, faults);
+  std::printf("%s: %zu sizes on a full disk and one that fits, each run three ways\n", c.name,
+              faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, DiskFullSweep,
