@@ -10,7 +10,7 @@ namespace command_line {
 namespace {
 
 /// What an option asks for; each has a row in kOptions and a case in take().
-enum class Option { help, version };
+enum class Option { help, version, unbuffered };
 
 struct OptionWord {
   const char* long_name;
@@ -21,12 +21,14 @@ struct OptionWord {
 constexpr OptionWord kOptions[] = {
     {"help", 'h', Option::help},
     {"version", 0, Option::version},
+    {"unbuffered", 'u', Option::unbuffered},
 };
 
 // What the options asked for, before the names are looked at.
 struct Asked {
   bool help = false;
   bool version = false;
+  bool unbuffered = false;
 };
 
 void take(Option option, Asked& asked) {
@@ -36,6 +38,9 @@ void take(Option option, Asked& asked) {
       break;
     case Option::version:
       asked.version = true;
+      break;
+    case Option::unbuffered:
+      asked.unbuffered = true;
       break;
   }
 }
@@ -142,6 +147,7 @@ Request parse_arguments(std::span<const char* const> arguments) {
     request.kind = Request::Kind::convert;
     request.source = names[0];
     request.result = names[1];
+    request.unbuffered = asked.unbuffered;
   } else if (names.size() == 1) {
     return wrong("a result name is missing after '" + shown_name(names[0], "-") + "'");
   } else {

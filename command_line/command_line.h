@@ -12,9 +12,10 @@ namespace command_line {
 struct Request {
   enum class Kind { interactive, convert, help, version, wrong };
   Kind kind = Kind::interactive;
-  std::string source;     // convert: a path as given, or "-" for standard input
-  std::string result;     // convert: a path as given, or "-" for standard output
-  std::string complaint;  // wrong: what is wrong, one English line
+  std::string source;       // convert: a path as given, or "-" for standard input
+  std::string result;       // convert: a path as given, or "-" for standard output
+  std::string complaint;    // wrong: what is wrong, one English line
+  bool unbuffered = false;  // convert: each write request to the result written at once
 };
 
 /// The arguments after the program's own name, parsed as GNU tools parse them: options anywhere,

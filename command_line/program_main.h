@@ -50,9 +50,10 @@ int command_line_run(const ProgramFacts& program, const Request& request) {
   std::unique_ptr<host::QuietMachine> machine;
   std::optional<services::RunOutcome> outcome;
   try {
-    machine =
-        std::make_unique<host::QuietMachine>(request.source, request.result, program.extension,
-                                             host::QuietMachine::ResultWrites::gathered);
+    machine = std::make_unique<host::QuietMachine>(
+        request.source, request.result, program.extension,
+        request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
+                           : host::QuietMachine::ResultWrites::gathered);
     outcome = services::run_program<Program>(machine->devices());
   } catch (const std::bad_alloc&) {
   }

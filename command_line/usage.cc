@@ -41,8 +41,10 @@ std::string usage_text(const ProgramFacts& program) {
   usage += "upper-cased; a name that does not exist as spelled is looked up without regard\n";
   usage += "to case. A SOURCE of - is standard input, a RESULT of - standard output.\n";
   usage += "\n";
-  usage += "  -h, --help     show this help and exit\n";
-  usage += "      --version  show the version and exit\n";
+  usage += "  -u, --unbuffered  write each value to RESULT at once, for a reader that\n";
+  usage += "                    watches it grow (else it is written in blocks of 64 KiB)\n";
+  usage += "  -h, --help        show this help and exit\n";
+  usage += "      --version     show the version and exit\n";
   usage += "\n";
   usage += "Exit status:\n";
   usage += "  0  the run ended normally: " + std::string(program.normal_end) + "\n";

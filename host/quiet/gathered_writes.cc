@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstring>
 
-#include "host/posix_io/ending_signals.h"
+#include "host/ending_signals/ending_signals.h"
 #include "host/posix_io/errno_failures.h"
 #include "host/posix_io/posix_io.h"
 
@@ -38,20 +38,12 @@ struct Handlers {
 };
 Handlers handlers;
 
-template <class Each>
-void for_each_ending_signal(Each&& each) {
-  for (int signal_number : kEndingSignals) {
-    each(signal_number);
-  }
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    each(signal_number);
-  }
-}
-
 sigset_t ending_signal_set() {
   sigset_t set;
   sigemptyset(&set);
-  for_each_ending_signal([&set](int signal_number) { sigaddset(&set, signal_number); });
+  for (int signal_number : ending_signals()) {
+    sigaddset(&set, signal_number);
+  }
   return set;
 }
 
@@ -158,12 +150,12 @@ GatheredWrites::GatheredWrites(DosFiles& files)
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
   action.sa_mask = ending_signal_set();
-  for_each_ending_signal([&action](int signal_number) {
+  for (int signal_number : ending_signals()) {
     handlers.handled[signal_number] = is_fault_signal(signal_number) || !ignored(signal_number);
     if (handlers.handled[signal_number]) {
       ::sigaction(signal_number, &action, &handlers.previous[signal_number]);
     }
-  });
+  }
 }
 
 GatheredWrites::~GatheredWrites() {
@@ -171,11 +163,11 @@ GatheredWrites::~GatheredWrites() {
     write_out_gathered();
     pending.fd = -1;
   }
-  for_each_ending_signal([](int signal_number) {
+  for (int signal_number : ending_signals()) {
     if (handlers.handled[signal_number]) {
       ::sigaction(signal_number, &handlers.previous[signal_number], nullptr);
     }
-  });
+  }
 }
 
 DosResult<FileHandle> GatheredWrites::create(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/faults/program_session.h"
 #include "tests/support/spawn.h"
@@ -25,9 +26,12 @@ class FaultInjection : public ::testing::Test {
     }
     TempDirectory::write_file("SURVEY.GPN", example("SURVEY.GPN"));
   }
-  fakes::Ended convert(Faults faults) {
+  fakes::Ended convert(Faults faults, std::vector<std::string> options = {}) {
     faults.log = directory_.path() + "/faults";
-    return fakes::run_without_terminal(with_faults(faults, {kGpnconv, "SURVEY.GPN", "OUT.GPN"}));
+    std::vector<std::string> argv = {kGpnconv};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"SURVEY.GPN", "OUT.GPN"});
+    return fakes::run_without_terminal(with_faults(faults, argv));
   }
   std::string log() const { return TempDirectory::contents_of("faults"); }
 
@@ -43,9 +47,9 @@ TEST_F(FaultInjection, ACountNeverReachedChangesNothing) {
 }
 
 TEST_F(FaultInjection, TheNthWriteToAFileFailsWithTheErrnoGiven) {
-  // The result's third write request is the blanks after the first line's first field; ENOSPC
-  // is a full disk, which the programs report as 61.
-  const fakes::Ended ended = convert({.write = "3:ENOSPC"});
+  // The result's third write request is the blanks after the first line's first field, each
+  // request a write of its own with --unbuffered; ENOSPC is a full disk, reported as 61.
+  const fakes::Ended ended = convert({.write = "3:ENOSPC"}, {"--unbuffered"});
   EXPECT_EQ(ended.status, 1);
   EXPECT_NE(ended.error_output.find("error 61"), std::string::npos) << ended.error_output;
   EXPECT_EQ(log(), "write 3 28\n");

@@ -62,6 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The option is unknown before it is noticed that --help was asked for too.
         ArgumentsCase{{"--help", "-q"}, Kind::wrong, "", ""}));
 
+TEST(Arguments, AskForEachRequestWrittenAtOnceByUnbuffered) {
+  for (const std::vector<const char*>& words : {std::vector<const char*>{"-u", "a", "b"},
+                                                {"a", "b", "--unbuffered"},
+                                                {"a", "--unb", "b"},
+                                                {"-uu", "a", "b"}}) {
+    const Request request = parsed(words);
+    EXPECT_EQ(request.kind, Kind::convert) << words.front();
+    EXPECT_TRUE(request.unbuffered) << words.front();
+  }
+  EXPECT_FALSE(parsed({"a", "b"}).unbuffered);
+  EXPECT_FALSE(parsed({"a", "--", "-u"}).unbuffered);
+  EXPECT_EQ(parsed({"--unbuffered=yes", "a", "b"}).complaint,
+            "option '--unbuffered' doesn't allow an argument");
+}
+
 // As GNU tools word them, so that a user reads what they know.
 TEST(WrongCommandLine, SaysWhatIsWrong) {
   struct {

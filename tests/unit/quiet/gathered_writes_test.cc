@@ -86,7 +86,9 @@ Outcome write_requests(DosFiles& files, const std::string& name,
     outcome.failure = files.write_out(made.value());
     outcome.found_at_write_out = outcome.failure.has_value();
   }
-  files.close(made.value());
+  if (const std::optional<DosFailure> closed = files.close(made.value())) {
+    outcome.failure = outcome.failure ? outcome.failure : WriteFailure{*closed, 0};
+  }
   return outcome;
 }
 
@@ -207,8 +209,8 @@ TEST(GatheredWrites, WritesOtherFilesAtOnce) {
   EXPECT_EQ(TempDirectory::contents_of("SECOND"), "at once");
   EXPECT_FALSE(gathered.write_out(first));
   EXPECT_EQ(TempDirectory::contents_of("FIRST"), "gathered");
-  gathered.close(first);
-  gathered.close(second);
+  EXPECT_EQ(gathered.close(first), std::nullopt);
+  EXPECT_EQ(gathered.close(second), std::nullopt);
 }
 
 // A child that gathers `requests`, then gets `signal_number`: its wait status.
