@@ -11,16 +11,11 @@
 #include "convert/field_scan.h"
 #include "genconv/field_scans.h"
 #include "gpnconv/field_scans.h"
-#include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
 #include "services/text/text_storage.h"
 #include "tests/support/endless_file.h"
-#include "tests/support/fake_display.h"
-#include "tests/support/fake_keyboard.h"
-#include "tests/support/fake_printer.h"
-#include "tests/support/fake_serial_ports.h"
-#include "tests/support/fake_tick_timer.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -39,21 +34,14 @@ constexpr std::size_t kNearlyFullStorage = 24;
 
 /// The services a line is read and written through, over host stand-ins.
 struct Services {
-  explicit Services(std::string_view source)
-      : dos(std::string(source)), files(errors, texts, console, dos, printers, serial_ports) {
+  explicit Services(std::string_view source) : dos(std::string(source)) {
     files.open_file("SOURCE", services::FileMode::input, 1);
     files.open_file("RESULT", services::FileMode::output, 2);
   }
-  services::ErrorChannel errors;
-  services::TextStorage texts{errors};
-  fakes::FakeDisplay display;
-  fakes::FakeKeyboard keyboard;
-  fakes::FakeTickTimer timer;
-  services::Console console{errors, texts, display, keyboard, timer};
+  fakes::FakeDevices devices;
   fakes::EndlessFile dos;
-  fakes::FakePrinters printers;
-  fakes::FakeSerialPorts serial_ports;
-  services::Files files;
+  fakes::TestServices run{devices.with_files(dos)};
+  services::Files& files = run.files;
 };
 
 void read_line(benchmark::State& state) {

@@ -7,17 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
-#include "services/text/text_storage.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/support/fake_display.h"
-#include "tests/support/fake_keyboard.h"
-#include "tests/support/fake_printer.h"
-#include "tests/support/fake_serial_ports.h"
-#include "tests/support/fake_tick_timer.h"
 #include "tests/support/memory_dos_files.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -63,16 +57,10 @@ std::vector<std::string> lines_of(std::string_view file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
-  services::ErrorChannel errors;
-  services::TextStorage texts{errors};
-  fakes::FakeDisplay display;
-  fakes::FakeKeyboard keyboard;
-  fakes::FakeTickTimer timer;
-  services::Console console{errors, texts, display, keyboard, timer};
+  fakes::FakeDevices devices;
   fakes::MemoryDosFiles dos;
-  fakes::FakePrinters printers;
-  fakes::FakeSerialPorts serial_ports;
-  services::Files files{errors, texts, console, dos, printers, serial_ports};
+  fakes::TestServices run(devices.with_files(dos));
+  services::Files& files = run.files;
   dos.put("SRC.TXT", file);
 
   const std::vector<std::string> expected = lines_of(file);
@@ -91,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     fuzzing::check(code == 62, "a read after the last line raises 62");
   }
-  fuzzing::check(texts.bytes_in_use() == 0, "the lines read leave no storage in use");
+  fuzzing::check(run.texts.bytes_in_use() == 0, "the lines read leave no storage in use");
   return 0;
 }

@@ -8,17 +8,14 @@
 #include "host/interfaces/host_devices.h"
 #include "services/run/run_program.h"
 #include "tests/support/fake_display.h"
-#include "tests/support/fake_keyboard.h"
-#include "tests/support/fake_printer.h"
-#include "tests/support/fake_serial_ports.h"
-#include "tests/support/fake_tick_timer.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/test_services.h"
 
 namespace fakes {
 
 /// A whole program run in-process: fakes for the console and printers, the real file host in a
 /// temporary working directory.
-class ProgramRig {
+class ProgramRig : public FakeDevices {
  public:
   /// Types the two names, each ended by Enter, and runs `Program` to its end.
   template <class Program>
@@ -45,7 +42,7 @@ class ProgramRig {
     return dump_screen(display.cells(), display.columns(), display.cursor());
   }
 
-  host::HostDevices devices() { return {display, keyboard, timer, files, printers, serial_ports}; }
+  host::HostDevices devices() { return with_files(files); }
 
   /// The report line as the screen shows it, without its trailing blanks: the line number from
   /// column 2, the code from column 16.
@@ -54,12 +51,7 @@ class ProgramRig {
   std::string report_on_row(int row) const;
 
   TempDirectory directory;
-  FakeDisplay display;
-  FakeKeyboard keyboard;
-  FakeTickTimer timer;
   host::LinuxDosFiles files;
-  FakePrinters printers;
-  FakeSerialPorts serial_ports;
 };
 
 }  // namespace fakes

@@ -13,13 +13,9 @@
 #include "services/files/files.h"
 #include "services/text/text_storage.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fake_display.h"
-#include "tests/support/fake_keyboard.h"
-#include "tests/support/fake_printer.h"
-#include "tests/support/fake_serial_ports.h"
-#include "tests/support/fake_tick_timer.h"
 #include "tests/support/raised_code.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/test_services.h"
 
 namespace services {
 
@@ -73,16 +69,17 @@ class FilesTest : public ::testing::Test, protected fakes::TempDirectory {
     return HelperProcess(std::forward<Body>(body)).wait();
   }
 
-  ErrorChannel errors;
-  TextStorage texts{errors};
-  fakes::FakeDisplay display;
-  fakes::FakeKeyboard keyboard;
-  fakes::FakeTickTimer timer;
-  Console console{errors, texts, display, keyboard, timer};
+  fakes::FakeDevices devices;
   RecordingDosFiles dos;
-  fakes::FakePrinters printers;
-  fakes::FakeSerialPorts serial_ports;
-  Files files{errors, texts, console, dos, printers, serial_ports};
+  fakes::TestServices assembly{devices.with_files(dos)};
+  ErrorChannel& errors = assembly.errors;
+  TextStorage& texts = assembly.texts;
+  Console& console = assembly.console;
+  Files& files = assembly.files;
+  fakes::FakeDisplay& display = devices.display;
+  fakes::FakeKeyboard& keyboard = devices.keyboard;
+  fakes::FakePrinters& printers = devices.printers;
+  fakes::FakeSerialPorts& serial_ports = devices.serial_ports;
 };
 
 }  // namespace services

@@ -14,6 +14,7 @@
 #include "services/text/text.h"
 #include "services/text/text_operations.h"
 #include "tests/support/program_rig.h"
+#include "tests/support/test_services.h"
 
 namespace services {
 namespace {
@@ -25,11 +26,12 @@ struct Variables {
 
 /// A small program over the run frame: the lines its listings below are made of.
 struct RunFrameTest : public ::testing::Test {
-  ErrorChannel errors;
-  TextStorage texts{errors};
   fakes::ProgramRig rig;
-  Console console{errors, texts, rig.display, rig.keyboard, rig.timer};
-  Files files{errors, texts, console, rig.files, rig.printers, rig.serial_ports};
+  fakes::TestServices assembly{rig.devices()};
+  ErrorChannel& errors = assembly.errors;
+  TextStorage& texts = assembly.texts;
+  Console& console = assembly.console;
+  Files& files = assembly.files;
   RunFrame frame{errors, console, files};
   Variables variables;
   std::vector<int16_t> lines_run;
