@@ -28,7 +28,7 @@ git -C "$source" ls-files -z --cached --others --exclude-standard |
 
 # The environment's own flags and options would make another package than a plain build.
 (cd "$tree" && env -u DEB_BUILD_OPTIONS -u DEB_BUILD_MAINT_OPTIONS -u CFLAGS -u CXXFLAGS \
-  -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -b -Jauto) >"$scratch/build.log" 2>&1 ||
+  -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -b) >"$scratch/build.log" 2>&1 ||
   { tail -n 40 "$scratch/build.log"; echo "FAILED: dpkg-buildpackage -us -uc -b"; exit 1; }
 grep '^dpkg-deb: building' "$scratch/build.log"
 built="$scratch/gpnconv_${version}_$(dpkg --print-architecture)"
