@@ -22,9 +22,10 @@ step() {
 # What git tracks or would add: a clean checkout with the work tree's edits.
 tree="$scratch/gpnconv"
 mkdir "$tree"
-git -C "$source" ls-files -z --cached --others --exclude-standard |
-  (cd "$source" && tar -c --null --ignore-failed-read -T - 2>/dev/null) | tar -x -C "$tree" ||
-  { echo "cannot copy $source"; exit 1; }
+git -C "$source" ls-files -z --cached --others --exclude-standard >"$scratch/files" ||
+  { echo "FAILED: $source is no git work tree"; exit 1; }
+(cd "$source" && tar -c --null --ignore-failed-read -T "$scratch/files" 2>/dev/null) |
+  tar -x -C "$tree" || { echo "FAILED: cannot copy $source"; exit 1; }
 
 # The environment's own flags and options would make another package than a plain build.
 (cd "$tree" && env -u DEB_BUILD_OPTIONS -u DEB_BUILD_MAINT_OPTIONS -u CFLAGS -u CXXFLAGS \
