@@ -47,8 +47,9 @@ root="$scratch/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
 if [ "$(id -u)" -eq 0 ]; then
-  # The scratch root has no system of its own: the C and C++ libraries are the host's.
-  step dpkg --root="$root" --log=/dev/null --force-depends -i "$deb"
+  # The scratch root has no system of its own: the C and C++ libraries are the host's. It gets
+  # every file, whatever the host's dpkg is told to leave out (manual pages in a container).
+  step dpkg --root="$root" --log=/dev/null --force-depends --path-include='/*' -i "$deb"
   dpkg --root="$root" -s gpnconv | grep -qx 'Status: install ok installed' ||
     fail "gpnconv is not installed in the scratch root"
 else
