@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,14 +21,13 @@ struct Request {
 /// interactive program. An option that is wrong wins over --help, --help over --version.
 Request parse_arguments(std::span<const char* const> arguments);
 
-/// What tells the two programs apart in their usage.
+/// What tells the two programs apart in their usage and in the words of their endings.
 struct ProgramFacts {
   std::string_view name;        // "gpnconv"
-  std::string_view extension;   // ".GPN"
+  std::string_view extension;   // ".GPN", the converter's
   std::string_view summary;     // what the program does, one line
   std::string_view normal_end;  // when a run ends normally
-  /// The listing's line that shows the program's message and goes on to the end, if it has one.
-  std::optional<int16_t> message_line = std::nullopt;
+  /// What the program's message says, if its listing has a message line.
   std::string_view message_meaning = {};
 };
 

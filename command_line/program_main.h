@@ -49,22 +49,29 @@ template <class Program>
 int command_line_run(const ProgramFacts& program, const Request& request) {
   std::unique_ptr<host::QuietMachine> machine;
   std::optional<services::RunOutcome> outcome;
+  std::optional<RunReport> report;
   try {
-    machine = std::make_unique<host::QuietMachine>(
-        request.source, request.result, program.extension,
-        request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
-                           : host::QuietMachine::ResultWrites::gathered);
-    outcome = services::run_program<Program>(machine->devices());
+    if (request.source.empty() || request.result.empty()) {
+      report = empty_name_report(program, request.source.empty() ? "source" : "result");
+    } else {
+      machine = std::make_unique<host::QuietMachine>(
+          request.source, request.result, Program::kExtension,
+          request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
+                             : host::QuietMachine::ResultWrites::gathered);
+      outcome = services::run_program<Program>(machine->devices());
+      if (outcome) {
+        report = report_of(program, *outcome, {request.source, request.result},
+                           machine->failure_cause());
+      }
+    }
   } catch (const std::bad_alloc&) {
   }
-  if (!outcome) {
+  if (!report) {
     say(program, services::kProgramTooBig);
     return kStatusFailed;
   }
-  const RunReport report =
-      report_of(program, *outcome, {request.source, request.result, machine->result_asked_for()});
-  std::fputs(report.line.c_str(), stderr);
-  return report.status;
+  std::fputs(report->line.c_str(), stderr);
+  return report->status;
 }
 
 }  // namespace detail

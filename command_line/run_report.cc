@@ -1,8 +1,10 @@
 #include "command_line/run_report.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "command_line/shown_name.h"
+#include "dialogue/dialogue.h"
 
 namespace command_line {
 namespace {
@@ -34,9 +36,7 @@ constexpr CodeMeaning kMeanings[] = {
     {71, "the drive is not ready"},
     {72, "a disk media error (an I/O error while reading or writing)"},
     {74, "not the same device"},
-    {75,
-     "access denied: a directory named as source or result, a result that cannot be "
-     "written, or a result that is the source file itself under another spelling or link"},
+    {75, "access denied"},
     {76, "the path of a name does not exist"},
 };
 
@@ -51,45 +51,114 @@ std::string_view meaning_of(int16_t code) {
   return "an error the services raise without a meaning of its own";
 }
 
-RunReport report_of(const ProgramFacts& program, const services::RunOutcome& outcome,
-                    const RunNames& names) {
-  using Ending = services::RunOutcome::Ending;
-  const bool message = outcome.ending == Ending::end_run && program.message_line &&
-                       outcome.came_from_line == *program.message_line;
-  if (outcome.ending == Ending::end_run && !message) {
-    return {};
+namespace {
+
+using services::FileOperation;
+using services::RunOutcome;
+
+constexpr int16_t kEmptyName = 64;
+
+std::string_view words_of(host::FailureCause cause) {
+  switch (cause) {
+    case host::FailureCause::unknown:
+      break;
+    case host::FailureCause::read_only:
+      return "it is read-only";
+    case host::FailureCause::held_by_another_run:
+      return "another run is reading or writing it";
+    case host::FailureCause::the_source:
+      return "it is the source file itself";
+    case host::FailureCause::directory:
+      return "it is a directory";
+    case host::FailureCause::terminal:
+      return "it is a terminal: name a file or use a pipe";
+    case host::FailureCause::no_permission:
+      return "the system denies it (permissions)";
+    case host::FailureCause::reader_gone:
+      return "nothing reads it any more (a pipe closed at its other end)";
   }
+  return {};
+}
+
+// The source line the ending concerns, if the last line read was one of the source's.
+std::optional<int32_t> source_line(const RunOutcome& outcome) {
+  if (outcome.last_read && outcome.last_read->number == dialogue::kSourceFile) {
+    return outcome.last_read->line;
+  }
+  return std::nullopt;
+}
+
+// Whether the error was raised in opening or writing the result.
+bool result_failed(const RunOutcome& outcome) {
+  return outcome.file && outcome.file->number == dialogue::kResultFile;
+}
+
+std::string source_named(const RunOutcome& outcome, const RunNames& names) {
+  std::string named = shown_name(names.source, "standard input");
+  if (const std::optional<int32_t> line = source_line(outcome)) {
+    named += ":" + std::to_string(*line);
+  }
+  return named;
+}
+
+std::string error_words(const RunOutcome& outcome, host::FailureCause cause) {
+  std::string words = "error " + std::to_string(outcome.error_code) + ": " +
+                      std::string(meaning_of(outcome.error_code));
+  // The host's cause belongs to the open or the write that failed, and to nothing else.
+  const bool open_or_write = outcome.file && outcome.file->operation != FileOperation::read;
+  if (open_or_write && cause != host::FailureCause::unknown) {
+    words += ": ";
+    words += words_of(cause);
+  }
+  return words;
+}
+
+std::string report_shows(const RunOutcome& outcome) {
+  return "the report shows " + std::to_string(outcome.line) + " " +
+         std::to_string(outcome.error_code);
+}
+
+}  // namespace
+
+RunReport report_of(const ProgramFacts& program, const RunOutcome& outcome, const RunNames& names,
+                    host::FailureCause cause) {
+  using Ending = RunOutcome::Ending;
   std::string line(program.name);
   line += ": ";
-  if (outcome.lines_read == 0 && names.result_asked_for) {
-    line += shown_name(names.result, "standard output");
-  } else {
-    line += shown_name(names.source, "standard input");
-  }
-  if (outcome.lines_read > 0) {
-    line += ":" + std::to_string(outcome.lines_read);
-  }
-  line += ": ";
   switch (outcome.ending) {
-    case Ending::end_run:
-      line += "line " + std::to_string(*program.message_line) + ": ";
-      line += program.message_meaning;
+    case Ending::normal:
+      return {};
+    case Ending::message:
+      line += source_named(outcome, names) + ": " + std::string(program.message_meaning) +
+              " (the screen shows the message of line " + std::to_string(outcome.line) + ")";
       break;
     case Ending::error_report:
-    case Ending::fatal_error:
-      line += "error " + std::to_string(outcome.error_code) + " at line " +
-              std::to_string(outcome.error_line) + ": ";
-      line += meaning_of(outcome.error_code);
-      if (outcome.ending == Ending::fatal_error) {
-        line += " (and the error report failed)";
+    case Ending::fatal_error: {
+      const bool result = result_failed(outcome);
+      line += result ? shown_name(names.result, "standard output") : source_named(outcome, names);
+      line += ": " + error_words(outcome, cause) + " (";
+      if (const std::optional<int32_t> source = source_line(outcome); result && source) {
+        line += "at source line " + std::to_string(*source) + "; ";
       }
+      line += outcome.ending == Ending::error_report
+                  ? report_shows(outcome)
+                  : "at line " + std::to_string(outcome.line) + "; the error report failed too";
+      line += ")";
       break;
+    }
     case Ending::keyboard_gone:
-      line += "a key was asked for, and there is no keyboard";
+      line += source_named(outcome, names) + ": a key was asked for at line " +
+              std::to_string(outcome.line) + ", and there is no keyboard";
       break;
   }
   line += "\n";
   return {kStatusFailed, line};
+}
+
+RunReport empty_name_report(const ProgramFacts& program, std::string_view which) {
+  return {kStatusFailed, std::string(program.name) + ": '' (the " + std::string(which) +
+                             "): error " + std::to_string(kEmptyName) + ": " +
+                             std::string(meaning_of(kEmptyName)) + "\n"};
 }
 
 }  // namespace command_line

@@ -1,20 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "command_line/command_line.h"
+#include "host/interfaces/failure_cause.h"
 #include "services/run/run_outcome.h"
 
 namespace command_line {
 
-/// The two names of a run from the command line as given, and whether the result was asked for.
+/// The two names of a run from the command line as given.
 struct RunNames {
   std::string_view source;
   std::string_view result;
-  bool result_asked_for = false;
 };
 
 /// What main tells of a run from the command line: its exit status and, unless it ended
@@ -24,12 +23,16 @@ struct RunReport {
   std::string line;
 };
 
-/// The status and the line: "gpnconv: survey.gpn:17: error 61 at line 40: the disk is full ...".
-/// The name is the result's for a failure while the files were opened and after the result was
-/// asked for, else the source's, followed by the source line a failure concerns (the line being
-/// read or converted) once one has been read.
+/// The status and the line, made from the outcome alone: the name of what failed (the result
+/// for its creation or a write, else the source, followed by ":N" when line N of the source was
+/// the last read), the error code and its meaning, the cause the host knew, and last the
+/// listing's line as the interactive run shows it:
+/// "gpnconv: out: error 61: the disk is full ... (at source line 2; the report shows 40 61)".
 RunReport report_of(const ProgramFacts& program, const services::RunOutcome& outcome,
-                    const RunNames& names);
+                    const RunNames& names, host::FailureCause cause);
+
+/// A name given empty, refused before anything runs: "gpnconv: '' (the result): error 64: ...".
+RunReport empty_name_report(const ProgramFacts& program, std::string_view which);
 
 /// The README's words for an error code.
 std::string_view meaning_of(int16_t code);

@@ -38,8 +38,9 @@ std::string usage_text(const ProgramFacts& program) {
   usage += "without extension (" + extension + " is appended).\n";
   usage += "With two names it converts SOURCE into RESULT with no dialogue and no terminal.\n";
   usage += "The names are paths used as given: no extension is appended, nothing is\n";
-  usage += "upper-cased; a name that does not exist as spelled is looked up without regard\n";
-  usage += "to case. A SOURCE of - is standard input, a RESULT of - standard output.\n";
+  usage += "upper-cased. A SOURCE that does not exist as spelled is looked up without\n";
+  usage += "regard to case; a RESULT is created as spelled. A SOURCE of - is standard\n";
+  usage += "input, a RESULT of - standard output: a pipe or a file, not a terminal.\n";
   usage += "\n";
   usage += "  -u, --unbuffered  write each value to RESULT at once, for a reader that\n";
   usage += "                    watches it grow (else it is written in blocks of 64 KiB)\n";

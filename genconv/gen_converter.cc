@@ -15,7 +15,6 @@ using services::compare_substring;
 using services::Jump;
 using services::kNextLine;
 
-constexpr std::string_view kExtension = ".GEN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kBlank = " ";
 
@@ -32,7 +31,7 @@ void GenConverter::write_current_line() {
 
 Jump GenConverter::ask_for_the_files() {
   frame_.start_run(v_);
-  frame_.arm_error_trap(kListing.line(99));
+  frame_.arm_error_trap(kListing.trap());
   s_.console.clear_screen();
   dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   v_.header_flag = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "services/run/listed_program.h"
 #include "services/run/listing.h"
 #include "services/run/run_services.h"
@@ -41,6 +43,8 @@ class GenConverter : public services::ListedProgram<GenConverter, Variables> {
   void write_current_line();
 
  public:
+  /// What the dialogue appends to each name typed.
+  static constexpr std::string_view kExtension = ".GEN";
   static constexpr services::Listing<GenConverter, 11> kListing{{{
       {0, &GenConverter::ask_for_the_files},
       {1, &GenConverter::read_next_line},
@@ -51,7 +55,7 @@ class GenConverter : public services::ListedProgram<GenConverter, Variables> {
       {25, &GenConverter::write_second_field},
       {50, &GenConverter::read_behind_end_marker},
       {55, &GenConverter::copy_and_show_header},
-      {99, &GenConverter::report_error},
+      {99, &GenConverter::report_error, services::LineRole::trap},
       {9999, &GenConverter::end_run},
   }}};
 };

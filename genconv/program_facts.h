@@ -1,13 +1,14 @@
 #pragma once
 
 #include "command_line/command_line.h"
+#include "genconv/gen_converter.h"
 
 namespace genconv {
 
 /// What the command line says of this program: in its usage and of its endings.
 inline constexpr command_line::ProgramFacts kProgramFacts{
     .name = "genconv",
-    .extension = ".GEN",
+    .extension = GenConverter::kExtension,
     .summary = "Move the decimal points of a .GEN listing three places right.",
     .normal_end = "two end markers in a row were copied",
 };

@@ -16,7 +16,6 @@ using services::Jump;
 using services::kNextLine;
 
 constexpr services::Cp866Literal kCheckSourceMessage{"Проверьте исходный файл "};
-constexpr std::string_view kExtension = ".GPN";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kTwoBlanks = "  ";
 
@@ -24,7 +23,7 @@ constexpr std::string_view kTwoBlanks = "  ";
 
 Jump GpnConverter::ask_for_the_files() {
   frame_.start_run(v_);
-  frame_.arm_error_trap(kListing.line(99));
+  frame_.arm_error_trap(kListing.trap());
   s_.console.clear_screen();
   dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
   return kNextLine;

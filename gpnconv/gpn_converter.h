@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "services/run/listed_program.h"
 #include "services/run/listing.h"
 #include "services/run/run_services.h"
@@ -37,17 +39,19 @@ class GpnConverter : public services::ListedProgram<GpnConverter, Variables> {
   Jump copy_end_marker();
 
  public:
+  /// What the dialogue appends to each name typed.
+  static constexpr std::string_view kExtension = ".GPN";
   static constexpr services::Listing<GpnConverter, 11> kListing{{{
       {0, &GpnConverter::ask_for_the_files},
       {1, &GpnConverter::read_and_scan_first_field},
-      {10, &GpnConverter::show_check_source_message},
+      {10, &GpnConverter::show_check_source_message, services::LineRole::message},
       {20, &GpnConverter::scan_second_field},
       {25},  // the second scan's advance and test, run by line 20's scan
       {30, &GpnConverter::scan_third_field},
       {35},  // the third scan's advance and test, run by line 30's scan
       {40, &GpnConverter::write_third_field},
       {55, &GpnConverter::copy_end_marker},
-      {99, &GpnConverter::report_error},
+      {99, &GpnConverter::report_error, services::LineRole::trap},
       {9999, &GpnConverter::end_run},
   }}};
 };

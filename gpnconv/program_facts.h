@@ -1,16 +1,16 @@
 #pragma once
 
 #include "command_line/command_line.h"
+#include "gpnconv/gpn_converter.h"
 
 namespace gpnconv {
 
 /// What the command line says of this program: in its usage and of its endings.
 inline constexpr command_line::ProgramFacts kProgramFacts{
     .name = "gpnconv",
-    .extension = ".GPN",
+    .extension = GpnConverter::kExtension,
     .summary = "Move the decimal points of a .GPN listing three places right.",
     .normal_end = "the end marker was copied",
-    .message_line = 10,
     .message_meaning =
         "check the source file: a data line has no blank from its third character on",
 };

@@ -68,7 +68,7 @@ DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std:
   }
   const int fd = open_without_waiting(path.value(), O_RDONLY);
   if (fd < 0) {
-    return failure_of(errno, Direction::reading);
+    return failure_of_open(errno, Direction::reading);
   }
   return adopt_for_reading(fd);
 }
@@ -86,9 +86,14 @@ DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd) {
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
   }
-  if (S_ISDIR(status.st_mode) || is_terminal(fd, status) ||
-      (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_SH))) {
-    return close_with_failure(fd, kAccessDenied);
+  if (S_ISDIR(status.st_mode)) {
+    return refuse(fd, FailureCause::directory);
+  }
+  if (is_terminal(fd, status)) {
+    return refuse(fd, FailureCause::terminal);
+  }
+  if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_SH)) {
+    return refuse(fd, FailureCause::held_by_another_run);
   }
   Source source{fd, std::nullopt};
   if (S_ISFIFO(status.st_mode)) {
@@ -110,7 +115,7 @@ DosResult<FileHandle> LinuxDosFiles::create(std::string_view name) {
 }
 
 DosResult<FileHandle> LinuxDosFiles::create_path(std::string_view path) {
-  return create_found(looked_up_path(path, Direction::writing));
+  return create_found(std::string(path));
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
@@ -122,10 +127,13 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
   }
-  // Written into while it is read, the source would be overwritten or never end; a device such
-  // as the terminal or /dev/null on both sides harms nothing.
+  // The terminal would get the result's bytes raw. Written into while it is read, the source
+  // would be overwritten or never end; a device such as /dev/null on both sides harms nothing.
+  if (is_terminal(fd, status)) {
+    return refuse(fd, FailureCause::terminal);
+  }
   if (!S_ISCHR(status.st_mode) && open_for_reading_here(status.st_dev, status.st_ino)) {
-    return close_with_failure(fd, kAccessDenied);
+    return refuse(fd, FailureCause::the_source);
   }
   return fd;
 }
@@ -138,7 +146,7 @@ DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& 
   bool made;
   const int fd = open_for_writing(path.value(), made);
   if (fd < 0) {
-    return failure_of(errno, Direction::writing);
+    return failure_of_open(errno, Direction::writing);
   }
   struct stat status;
   if (::fstat(fd, &status) != 0) {
@@ -146,9 +154,17 @@ DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& 
   }
   // The source however it is spelled or linked; a read-only file, for root too; a file that
   // another run reads or writes.
-  if (is_terminal(fd, status) || open_for_reading_here(status.st_dev, status.st_ino) ||
-      (!made && read_only(status)) || (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_EX))) {
-    return close_with_failure(fd, kAccessDenied);
+  if (is_terminal(fd, status)) {
+    return refuse(fd, FailureCause::terminal);
+  }
+  if (open_for_reading_here(status.st_dev, status.st_ino)) {
+    return refuse(fd, FailureCause::the_source);
+  }
+  if (!made && read_only(status)) {
+    return refuse(fd, FailureCause::read_only);
+  }
+  if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_EX)) {
+    return refuse(fd, FailureCause::held_by_another_run);
   }
   if (S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
@@ -178,6 +194,9 @@ std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_
                                                  RequestMark mark) {
   const DosResult<std::size_t> written = write_all(handle, bytes);
   if (written.failed()) [[unlikely]] {
+    if (errno == EPIPE) {
+      cause_ = FailureCause::reader_gone;
+    }
     return WriteFailure{written.failure(), mark};
   }
   if (written.value() < bytes.size()) [[unlikely]] {
@@ -193,6 +212,20 @@ std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
     return failure_of(errno, Direction::writing);
   }
   return std::nullopt;
+}
+
+DosFailure LinuxDosFiles::refuse(int fd, FailureCause cause) {
+  cause_ = cause;
+  return close_with_failure(fd, kAccessDenied);
+}
+
+DosFailure LinuxDosFiles::failure_of_open(int error, Direction direction) {
+  if (error == EISDIR) {
+    cause_ = FailureCause::directory;
+  } else if (error == EACCES || error == EPERM) {
+    cause_ = FailureCause::no_permission;
+  }
+  return failure_of(error, direction);
 }
 
 bool LinuxDosFiles::open_for_reading_here(dev_t device, ino_t inode) const {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
+#include "host/interfaces/failure_cause.h"
+#include "host/posix_io/errno_failures.h"
 
 namespace host {
 
@@ -30,8 +32,9 @@ class LinuxDosFiles final : public DosFiles {
   std::optional<WriteFailure> write_out(FileHandle) override { return std::nullopt; }
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
-  /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte); a
-  /// component missing as spelled is still looked up without regard to case.
+  /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte). For
+  /// reading, a component missing as spelled is still looked up without regard to case; a
+  /// result is the path exactly as spelled, never another file's name matched by case.
   DosResult<FileHandle> open_path_for_reading(std::string_view path);
   DosResult<FileHandle> create_path(std::string_view path);
   /// Standard input or output as an open file, under a handle of its own. Standard output is
@@ -39,6 +42,9 @@ class LinuxDosFiles final : public DosFiles {
   /// that is a character device.
   DosResult<FileHandle> open_standard_input();
   DosResult<FileHandle> open_standard_output();
+
+  /// Why the last open refused access or the last write failed, where that is known.
+  FailureCause failure_cause() const { return cause_; }
 
  private:
   /// A file open for reading, with the byte taken while waiting for a FIFO's writer.
@@ -51,8 +57,13 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> adopt_for_reading(int fd);
   DosResult<FileHandle> create_found(const DosResult<std::string>& path);
   bool open_for_reading_here(dev_t device, ino_t inode) const;
+  /// Closes `fd` and refuses its open with access denied for `cause`.
+  DosFailure refuse(int fd, FailureCause cause);
+  /// The failure of errno `error`, its cause kept when the system refused access.
+  DosFailure failure_of_open(int error, Direction direction);
 
   std::vector<Source> reading_;
+  FailureCause cause_ = FailureCause::unknown;
 };
 
 }  // namespace host

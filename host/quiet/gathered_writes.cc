@@ -235,6 +235,9 @@ std::optional<WriteFailure> GatheredWrites::write_out_gathered() {
   const HeldSignals held;
   std::optional<WriteFailure> failed;
   if (const std::optional<DosFailure> failure = write_pending(held)) {
+    if (errno == EPIPE) {
+      cause_ = FailureCause::reader_gone;
+    }
     // The run that holds the first byte the file did not take.
     const std::size_t written = pending.written;
     const auto run = std::upper_bound(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
+#include "host/interfaces/failure_cause.h"
 
 namespace host {
 
@@ -43,6 +44,9 @@ class GatheredWrites final : public DosFiles {
   /// Writes out what is gathered first; a failure of that is the close's: bytes written lost.
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
+  /// Why writing out the gathered requests last failed, where that is known.
+  FailureCause failure_cause() const { return cause_; }
+
  private:
   /// Requests that follow one another under one mark, as one: where the last of them ends.
   struct MarkedRun {
@@ -58,6 +62,7 @@ class GatheredWrites final : public DosFiles {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   std::vector<MarkedRun> runs_;
+  FailureCause cause_ = FailureCause::unknown;
 };
 
 }  // namespace host

@@ -19,7 +19,6 @@ DosResult<FileHandle> NamedFiles::create(std::string_view name) {
   if (name != result_.dos_name) {
     return files_.create(name);
   }
-  result_asked_for_ = true;
   return result_.path == kStandardStream ? files_.open_standard_output()
                                          : files_.create_path(result_.path);
 }

@@ -38,14 +38,13 @@ class NamedFiles final : public DosFiles {
     return files_.close(handle);
   }
 
-  /// Whether the result was asked for: then a failure before any line was read concerns it.
-  bool result_asked_for() const { return result_asked_for_; }
+  /// Why the last open refused access or the last write failed, where that is known.
+  FailureCause failure_cause() const { return files_.failure_cause(); }
 
  private:
   LinuxDosFiles files_;
   NamedFile source_;
   NamedFile result_;
-  bool result_asked_for_ = false;
 };
 
 }  // namespace host

@@ -29,7 +29,13 @@ class QuietMachine {
     DosFiles& files = gathered_ ? static_cast<DosFiles&>(*gathered_) : files_;
     return {display_, keyboard_, timer_, files, printers_, serial_ports_};
   }
-  bool result_asked_for() const { return files_.result_asked_for(); }
+  /// Why the last open refused access or the last write failed, where that is known.
+  FailureCause failure_cause() const {
+    if (gathered_ && gathered_->failure_cause() != FailureCause::unknown) {
+      return gathered_->failure_cause();
+    }
+    return files_.failure_cause();
+  }
 
  private:
   QuietDisplay display_;

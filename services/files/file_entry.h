@@ -39,6 +39,8 @@ struct FileEntry {
   InputBuffer input;
   /// The keyboard has given its end-of-file key.
   bool typed_end = false;
+  /// Lines read whole so far.
+  int32_t lines_read = 0;
 };
 
 }  // namespace services

@@ -33,6 +33,15 @@ Files::Files(ErrorChannel& errors, TextStorage& texts, Console& console, host::D
       printers_(errors, printers) {}
 
 void Files::open_file(std::string_view name, FileMode mode, int16_t number) {
+  try {
+    open_entry(name, mode, number);
+  } catch (const RaisedError&) {
+    failed_ = FileConcerned{number, FileOperation::open};
+    throw;
+  }
+}
+
+void Files::open_entry(std::string_view name, FileMode mode, int16_t number) {
   const std::string upper_name = upper_cased(name);
   if (upper_name.empty()) {
     errors_.raise_error(kBadFileName);
@@ -86,6 +95,7 @@ std::optional<int16_t> Files::close_all_files() noexcept {
       const std::optional<host::DosFailure> failure = dos_.close(entry.handle);
       if (failure && entry.mode == FileMode::output && !lost) {
         lost = error_code_of(*failure);
+        failed_ = FileConcerned{entry.number, FileOperation::write};  // bytes written were lost
       }
     } else if (entry.kind == FileKind::serial_port) {
       serial_ports_.close_port(entry.handle);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
@@ -12,6 +13,7 @@
 #include "services/error/error_channel.h"
 #include "services/files/file_entry.h"
 #include "services/files/file_errors.h"
+#include "services/files/file_operation.h"
 #include "services/files/printer_output.h"
 #include "services/text/text.h"
 #include "services/text/text_storage.h"
@@ -45,11 +47,15 @@ class Files {
   void write_out_gathered();
   /// In the order of opening, each once; afterwards nothing is open. The code of the first file
   /// written to whose close reported written bytes lost (61 for a full disk, 72 for a write
-  /// fault), else nothing: the other failures of closing are ignored.
+  /// fault), else nothing: the other failures of closing are ignored. Such a file is taken as
+  /// the failed operation, a write of it.
   std::optional<int16_t> close_all_files() noexcept;
-  /// read_line calls so far, a failed one included, from every file; closing keeps the count.
-  /// A failed write request raised later sets it back to the count when the request was made.
-  int32_t lines_read() const { return lines_read_; }
+  /// The last line read from any file, if one was; closing keeps it. A failed write request
+  /// raised later sets it back to the line last read when the request was made.
+  std::optional<LineRead> last_line_read() const { return last_line_read_; }
+  /// The operation the last raised error came from, if a file operation raised it; taking it
+  /// forgets it, so that a later error of another statement is not taken for one.
+  std::optional<FileConcerned> take_failed_operation() { return std::exchange(failed_, {}); }
 
  private:
   /// The entry open under `number`, or none.
@@ -69,7 +75,9 @@ class Files {
     }
     return *entry;
   }
+  void open_entry(std::string_view name, FileMode mode, int16_t number);
   void open_disk_file(FileEntry& entry, std::string_view name);
+  void read_entry_line(int16_t number, Text& line);
   [[noreturn]] void raise(host::DosFailure failure);
 
   void read_buffered_line(FileEntry& entry, Text& into);
@@ -84,8 +92,10 @@ class Files {
   void write(int16_t number, std::string_view bytes, Piece piece);
   /// Where a disk write request is made, for its failure found later.
   host::RequestMark request_mark() const;
-  /// Raises `failed` at the line and with the lines read of the request it names.
-  [[noreturn]] void raise_failed_request(const host::WriteFailure& failed);
+  /// Raises `failed`, a write of file `number`, at the line and with the line last read of the
+  /// request it names.
+  [[noreturn]] void raise_failed_request(int16_t number, const host::WriteFailure& failed);
+  void write_entry(int16_t number, std::string_view bytes, Piece piece);
   /// A failed request raises its failure, a short one 61.
   void take_write_result(const host::DosResult<std::size_t>& written, std::size_t size);
 
@@ -96,7 +106,8 @@ class Files {
   host::SerialPorts& serial_ports_;
   PrinterOutput printers_;
   std::vector<FileEntry> table_;
-  int32_t lines_read_ = 0;
+  std::optional<LineRead> last_line_read_;
+  std::optional<FileConcerned> failed_;
 };
 
 }  // namespace services

@@ -22,22 +22,30 @@ Text Files::read_line(int16_t number) {
 }
 
 void Files::read_line(int16_t number, Text& line) {
-  ++lines_read_;
+  try {
+    read_entry_line(number, line);
+  } catch (const RaisedError&) {
+    failed_ = FileConcerned{number, FileOperation::read};
+    throw;
+  }
+}
+
+void Files::read_entry_line(int16_t number, Text& line) {
   FileEntry& entry = entry_for(number, FileMode::input);
   switch (entry.kind) {
     case FileKind::disk:
     case FileKind::serial_port:
       read_buffered_line(entry, line);
-      return;
+      break;
     case FileKind::keyboard:
       read_typed_line(entry, line);
-      return;
+      break;
     case FileKind::screen:
     case FileKind::null_device:
     case FileKind::printer:
-      break;
+      errors_.raise_error(kBadFileMode);
   }
-  errors_.raise_error(kBadFileMode);
+  last_line_read_ = LineRead{number, ++entry.lines_read};
 }
 
 // A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark

@@ -3,17 +3,26 @@
 
 namespace services {
 
+void Files::write(int16_t number, std::string_view bytes, Piece piece) {
+  try {
+    write_entry(number, bytes, piece);
+  } catch (const RaisedError&) {
+    failed_ = FileConcerned{number, FileOperation::write};
+    throw;
+  }
+}
+
 // A disk file or a port takes the bytes as one write request, and an empty text makes none; what
 // was written before a failure stays. The screen and the printers write text and line ends as
 // they do.
-void Files::write(int16_t number, std::string_view bytes, Piece piece) {
+void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
   if (entry.kind == FileKind::disk) [[likely]] {
     if (!bytes.empty()) {
       const std::optional<host::WriteFailure> failed =
           dos_.write(entry.handle, bytes, request_mark());
       if (failed) [[unlikely]] {
-        raise_failed_request(*failed);
+        raise_failed_request(number, *failed);
       }
     }
     return;
@@ -54,21 +63,28 @@ void Files::write_out_gathered() {
     if (entry.mode == FileMode::output && entry.kind == FileKind::disk) {
       const std::optional<host::WriteFailure> failed = dos_.write_out(entry.handle);
       if (failed) {
-        raise_failed_request(*failed);
+        raise_failed_request(entry.number, *failed);
       }
     }
   }
 }
 
-// The mark holds the statement's line and the lines read when the request was made.
+// The mark holds the statement's line, and the file and line last read, when the request was
+// made; file number 0 when no line had been read.
 host::RequestMark Files::request_mark() const {
-  return static_cast<host::RequestMark>(static_cast<uint16_t>(errors_.current_line())) << 32 |
-         static_cast<uint32_t>(lines_read_);
+  const LineRead read = last_line_read_.value_or(LineRead{});
+  return static_cast<host::RequestMark>(static_cast<uint16_t>(errors_.current_line())) << 48 |
+         static_cast<host::RequestMark>(static_cast<uint16_t>(read.number)) << 32 |
+         static_cast<uint32_t>(read.line);
 }
 
-void Files::raise_failed_request(const host::WriteFailure& failed) {
-  errors_.set_current_line(static_cast<int16_t>(failed.mark >> 32));
-  lines_read_ = static_cast<int32_t>(failed.mark & 0xFFFF'FFFFu);
+void Files::raise_failed_request(int16_t number, const host::WriteFailure& failed) {
+  errors_.set_current_line(static_cast<int16_t>(failed.mark >> 48));
+  const auto read_from = static_cast<int16_t>(failed.mark >> 32 & 0xFFFFu);
+  last_line_read_ = read_from == 0 ? std::nullopt
+                                   : std::optional<LineRead>(LineRead{
+                                         read_from, static_cast<int32_t>(failed.mark & 0xFFFF'FFFFu)});
+  failed_ = FileConcerned{number, FileOperation::write};
   raise(failed.failure);
 }
 

@@ -39,7 +39,8 @@ void RunFrame::leave() {
 
 std::size_t RunFrame::trapped(RunOutcome& outcome, std::size_t failure_position) {
   outcome.error_code = errors_.error_code();
-  outcome.error_line = errors_.error_line();
+  outcome.line = errors_.error_line();
+  outcome.file = files_.take_failed_operation();
   if (!trap_ || in_trap_) {
     outcome.ending = RunOutcome::Ending::fatal_error;
     fatal_error(failure_position);
@@ -51,6 +52,7 @@ std::size_t RunFrame::trapped(RunOutcome& outcome, std::size_t failure_position)
 
 void RunFrame::keyboard_gone(RunOutcome& outcome) {
   outcome.ending = RunOutcome::Ending::keyboard_gone;
+  outcome.line = errors_.current_line();
   leave();
 }
 

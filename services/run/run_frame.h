@@ -36,8 +36,7 @@ class RunFrame {
 
   /// Runs `listing` on `program` from its first line, in order and by the jumps, until end_run
   /// or past the last line. A raised error goes to the trap, or while in the trap ends the run
-  /// with the fatal error message. Gives how the run ended; lines_read is left to the caller,
-  /// which owns the files.
+  /// with the fatal error message. Gives how the run ended, as the listing's roles declare it.
   template <class Program, std::size_t N>
   RunOutcome run(const Listing<Program, N>& listing, std::type_identity_t<Program>& program);
 
@@ -68,7 +67,6 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
                          std::type_identity_t<Program>& program) {
   RunOutcome outcome;
   std::size_t place = 0;
-  int16_t previous_line = 0;
   try {
     for (;;) {
       try {
@@ -78,8 +76,10 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
         }
         const ListedLine<Program>& line = listing.lines[place];
         errors_.set_current_line(line.number);
-        outcome.came_from_line = previous_line;
-        previous_line = line.number;
+        if (line.role == LineRole::message) {
+          outcome.ending = RunOutcome::Ending::message;
+          outcome.line = line.number;
+        }
         const Jump next = line.body == nullptr ? kNextLine : (program.*line.body)();
         place = next == kNextLine ? place + 1 : next.place;
       } catch (const RaisedError&) {
@@ -95,6 +95,7 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
     }
   } catch (const RunEnded&) {
   }
+  outcome.last_read = files_.last_line_read();
   return outcome;
 }
 

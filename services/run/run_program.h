@@ -36,9 +36,7 @@ std::optional<RunOutcome> run_program(const host::HostDevices& devices) {
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  RunOutcome outcome = machine->program.run();
-  outcome.lines_read = machine->files.lines_read();
-  return outcome;
+  return machine->program.run();
 }
 
 /// What a program shows when run_program could not start it.

@@ -3,9 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,11 +32,12 @@ using faults::kGenconv;
 using faults::kGpnconv;
 
 const std::string kDiskFull =
-    "the disk is full (or a file-size limit is reached) while the result is written\n";
-const std::string kNoEndMarker = "the source ends before the end marker that ends the run\n";
-const std::string kAccessDenied =
-    "access denied: a directory named as source or result, a result that cannot be written, or "
-    "a result that is the source file itself under another spelling or link\n";
+    "error 61: the disk is full (or a file-size limit is reached) while the result is written";
+const std::string kNoEndMarker =
+    "error 62: the source ends before the end marker that ends the run";
+const std::string kMessage =
+    "check the source file: a data line has no blank from its third character on (the screen "
+    "shows the message of line 10)\n";
 
 std::string example(const std::string& name) {
   return fakes::TempDirectory::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
@@ -84,14 +90,20 @@ TEST(CommandLine, StandardInputAndOutputByDash) {
   EXPECT_EQ(gen.output, example("STATIONS-CONVERTED.GEN"));
 }
 
+// How a case is started: as a script starts it, or from a terminal (its controlling terminal,
+// standard input and output on /dev/null unless the command line redirects them).
+enum class Way { script, terminal };
+
 struct EndingCase {
   const char* what;
   const std::string& program;
   std::string source;
-  std::vector<std::string> names;
+  std::vector<std::string> names;  // after the program; "sh -c" scripts get it as $0
   int status;
   std::string error_line;
   std::string result;  // what "out" then holds
+  Way way = Way::script;
+  std::function<void()> prepare = [] {};
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) {
@@ -105,22 +117,54 @@ TEST_P(Ending, GivesItsStatusAndOneLine) {
   TempDirectory directory;
   fakes::TempDirectory::write_file("src", c.source);
   std::filesystem::create_directory("dir");
-  std::vector<std::string> argv{c.program};
-  argv.insert(argv.end(), c.names.begin(), c.names.end());
-  const Ended ended = run_without_terminal(argv);
-  EXPECT_EQ(ended.status, c.status);
-  EXPECT_EQ(ended.error_output, c.error_line);
-  EXPECT_EQ(ended.output, "");
+  c.prepare();
+  std::vector<std::string> argv;
+  if (c.names.front() == "sh") {
+    argv = {"/bin/sh", "-c", c.names[1], c.program};
+  } else {
+    argv = {c.program};
+    argv.insert(argv.end(), c.names.begin(), c.names.end());
+  }
+  std::string error_output;
+  std::optional<int> status;
+  if (c.way == Way::script) {
+    const Ended ended = run_without_terminal(argv);
+    EXPECT_EQ(ended.output, "");
+    error_output = ended.error_output;
+    status = ended.status;
+  } else {
+    e2e::PtySession session(argv);
+    const std::optional<int> waited = session.wait_for_exit(faults::kPatience);
+    ASSERT_TRUE(waited && WIFEXITED(*waited));
+    status = WEXITSTATUS(*waited);
+    error_output = session.error_output();
+    EXPECT_EQ(session.transcript(), "") << "nothing reaches the terminal";
+  }
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(error_output, c.error_line);
   EXPECT_EQ(fakes::TempDirectory::contents_of("out"), c.result);
   EXPECT_EQ(fakes::TempDirectory::contents_of("src"), c.source) << "the source is never touched";
 }
+
+// Holds a lock on "out" as a run that reads it does, until the test process ends the case.
+void held_by_another_run() {
+  fakes::TempDirectory::write_file("out", "kept");
+  static int held = -1;
+  if (held >= 0) {
+    ::close(held);
+  }
+  held = ::open("out", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_SH), 0);
+}
+
+const std::string kOneLine = "  1  2.5000  3\r\nEND\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Ending,
     testing::Values(
         EndingCase{"the end marker",
                    kGpnconv,
-                   "  1  2.5000  3\r\nEND\r\n",
+                   kOneLine,
                    {"src", "out"},
                    0,
                    "",
@@ -130,64 +174,158 @@ INSTANTIATE_TEST_SUITE_P(
                    "END\r\n",
                    {"nosuch.gpn", "out"},
                    1,
-                   "gpnconv: nosuch.gpn: error 53 at line 0: the source file does not exist\n",
+                   "gpnconv: nosuch.gpn: error 53: the source file does not exist (the report "
+                   "shows 0 53)\n",
                    ""},
         EndingCase{"a result in a missing directory",
                    kGpnconv,
                    "END\r\n",
                    {"src", "no/out"},
                    1,
-                   "gpnconv: no/out: error 76 at line 0: the path of a name does not exist\n",
+                   "gpnconv: no/out: error 76: the path of a name does not exist (the report "
+                   "shows 0 76)\n",
                    ""},
-        EndingCase{"a directory as source",
+        EndingCase{"no end marker: the last line read, not the one after it",
                    kGpnconv,
-                   "END\r\n",
-                   {"dir", "out"},
-                   1,
-                   "gpnconv: dir: error 75 at line 0: " + kAccessDenied,
-                   ""},
-        EndingCase{"no end marker",
-                   kGpnconv,
-                   "  1  2  3\r\n  4  5  6\r\n",
+                   "  1  2  3\r\n  4  5  6\r\n  7  8  9\r\n",
                    {"src", "out"},
                    1,
-                   "gpnconv: src:3: error 62 at line 1: " + kNoEndMarker,
-                   "  1  2  3\r\n  4  5  6\r\n"},
+                   "gpnconv: src:3: " + kNoEndMarker + " (the report shows 1 62)\n",
+                   "  1  2  3\r\n  4  5  6\r\n  7  8  9\r\n"},
         EndingCase{"an empty source",
                    kGpnconv,
                    "",
                    {"src", "out"},
                    1,
-                   "gpnconv: src:1: error 62 at line 1: " + kNoEndMarker,
+                   "gpnconv: src: " + kNoEndMarker + " (the report shows 1 62)\n",
                    ""},
         EndingCase{"the message",
                    kGpnconv,
                    "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
                    {"src", "out"},
                    1,
-                   "gpnconv: src:2: line 10: check the source file: a data line has no blank "
-                   "from its third character on\n",
+                   "gpnconv: src:2: " + kMessage,
                    "  1  2  3\r\n"},
+        EndingCase{
+            "/dev/full as result names the result",
+            kGpnconv,
+            kOneLine,
+            {"src", "/dev/full"},
+            1,
+            "gpnconv: /dev/full: " + kDiskFull + " (at source line 1; the report shows 1 61)\n",
+            ""},
+        EndingCase{"a directory as source",
+                   kGpnconv,
+                   "END\r\n",
+                   {"dir", "out"},
+                   1,
+                   "gpnconv: dir: error 75: access denied: it is a directory (the report shows 0 "
+                   "75)\n",
+                   ""},
+        EndingCase{"a directory as result",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "dir"},
+                   1,
+                   "gpnconv: dir: error 75: access denied: it is a directory (the report shows 0 "
+                   "75)\n",
+                   ""},
         EndingCase{"the result is the source",
                    kGpnconv,
                    "END\r\n",
                    {"src", "src"},
                    1,
-                   "gpnconv: src: error 75 at line 0: " + kAccessDenied,
-                   ""},
-        EndingCase{"the result is the source in capitals",
-                   kGpnconv,
-                   "END\r\n",
-                   {"src", "SRC"},
-                   1,
-                   "gpnconv: SRC: error 75 at line 0: " + kAccessDenied,
+                   "gpnconv: src: error 75: access denied: it is the source file itself (the "
+                   "report shows 0 75)\n",
                    ""},
         EndingCase{"the result is the source by another path",
                    kGpnconv,
                    "END\r\n",
                    {"src", "dir/../src"},
                    1,
-                   "gpnconv: dir/../src: error 75 at line 0: " + kAccessDenied,
+                   "gpnconv: dir/../src: error 75: access denied: it is the source file itself "
+                   "(the report shows 0 75)\n",
+                   ""},
+        EndingCase{"a read-only result",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "out"},
+                   1,
+                   "gpnconv: out: error 75: access denied: it is read-only (the report shows 0 "
+                   "75)\n",
+                   "kept",
+                   Way::script,
+                   [] {
+                     fakes::TempDirectory::write_file("out", "kept");
+                     ::chmod("out", 0444);
+                   }},
+        EndingCase{"a result another run holds",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "out"},
+                   1,
+                   "gpnconv: out: error 75: access denied: another run is reading or writing it "
+                   "(the report shows 0 75)\n",
+                   "kept",
+                   Way::script,
+                   held_by_another_run},
+        EndingCase{"a terminal named as result",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "/dev/tty"},
+                   1,
+                   "gpnconv: /dev/tty: error 75: access denied: it is a terminal: name a file or "
+                   "use a pipe (the report shows 0 75)\n",
+                   "",
+                   Way::terminal},
+        EndingCase{"standard input on a terminal",
+                   kGpnconv,
+                   "END\r\n",
+                   {"sh", "exec \"$0\" - out </dev/tty"},
+                   1,
+                   "gpnconv: standard input: error 75: access denied: it is a terminal: name a "
+                   "file or use a pipe (the report shows 0 75)\n",
+                   "",
+                   Way::terminal},
+        EndingCase{"both standard streams, input on a terminal",
+                   kGpnconv,
+                   "END\r\n",
+                   {"sh", "exec \"$0\" - - </dev/tty"},
+                   1,
+                   "gpnconv: standard input: error 75: access denied: it is a terminal: name a "
+                   "file or use a pipe (the report shows 0 75)\n",
+                   "",
+                   Way::terminal},
+        EndingCase{"standard output on a terminal",
+                   kGpnconv,
+                   "END\r\n",
+                   {"sh", "exec \"$0\" src - >/dev/tty"},
+                   1,
+                   "gpnconv: standard output: error 75: access denied: it is a terminal: name a "
+                   "file or use a pipe (the report shows 0 75)\n",
+                   "",
+                   Way::terminal},
+        EndingCase{"an empty source name",
+                   kGpnconv,
+                   "END\r\n",
+                   {"", "out"},
+                   1,
+                   "gpnconv: '' (the source): error 64: an empty file name\n",
+                   ""},
+        EndingCase{"an empty result name",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", ""},
+                   1,
+                   "gpnconv: '' (the result): error 64: an empty file name\n",
+                   ""},
+        EndingCase{"a control character in a name",
+                   kGpnconv,
+                   "END\r\n",
+                   {"no\x1b[2J\xC2\x9B\xFF", "out"},
+                   1,
+                   "gpnconv: no?[2J??: error 53: the source file does not exist (the report "
+                   "shows 0 53)\n",
                    ""},
         EndingCase{"genconv's two end markers",
                    kGenconv,
@@ -201,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "H\r\n1 2.5\r\nEND\r\n",
                    {"src", "out"},
                    1,
-                   "genconv: src:4: error 62 at line 50: " + kNoEndMarker,
+                   "genconv: src:3: " + kNoEndMarker + " (the report shows 50 62)\n",
                    "H\r\n1 25.\r\nEND\r\n"},
         EndingCase{"a name that begins with a dash after --",
                    kGpnconv,
@@ -210,6 +348,37 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "",
                    ""}));
+
+// The result is the path as given: a file whose name differs only in case is left alone.
+TEST(CommandLine, AResultThatDiffersOnlyInCaseIsANewFile) {
+  TempDirectory directory;
+  fakes::TempDirectory::write_file("SURVEY.GPN", example("SURVEY.GPN"));
+  fakes::TempDirectory::write_file("NOTES.TXT", "my notes");
+  const Ended ended = run_without_terminal({kGpnconv, "survey.gpn", "notes.txt"});
+  EXPECT_EQ(ended.status, 0) << ended.error_output;
+  EXPECT_EQ(ended.error_output, "");
+  EXPECT_EQ(fakes::TempDirectory::contents_of("NOTES.TXT"), "my notes");
+  EXPECT_EQ(fakes::TempDirectory::contents_of("notes.txt"), example("SURVEY-CONVERTED.GPN"));
+}
+
+// A reader that leaves: the failure is the result's, whichever write met it.
+TEST(CommandLine, ABrokenPipeNamesTheResult) {
+  TempDirectory directory;
+  std::string big;
+  while (big.size() < 1024 * 1024) {
+    big += "  1  2.000  3.000\r\n";
+  }
+  fakes::TempDirectory::write_file("BIG.GPN", big + "END\r\n");
+  const Ended ended = run_without_terminal(
+      {"/bin/sh", "-c", "{ \"$0\" BIG.GPN -; echo $? >status; } | head -c 1 >/dev/null", kGpnconv});
+  EXPECT_EQ(fakes::TempDirectory::contents_of("status"), "1\n");
+  const std::string start =
+      "gpnconv: standard output: error 51: an operating-system error without a code of its own: "
+      "nothing reads it any more (a pipe closed at its other end) (at source line ";
+  EXPECT_TRUE(ended.error_output.starts_with(start)) << ended.error_output;
+  EXPECT_TRUE(ended.error_output.ends_with(" 51)\n")) << ended.error_output;
+  EXPECT_EQ(std::count(ended.error_output.begin(), ended.error_output.end(), '\n'), 1);
+}
 
 TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
   // Result bytes: "  " "1" "  " (line 1), "2" "  " (line 20), "3" CR LF (line 40), "END" CR LF
@@ -220,12 +389,12 @@ TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
     int status;
     std::string error_line;
   } const cases[] = {
-      {0, 1, "gpnconv: src:1: error 61 at line 1: " + kDiskFull},
-      {4, 1, "gpnconv: src:1: error 61 at line 1: " + kDiskFull},
-      {5, 1, "gpnconv: src:1: error 61 at line 20: " + kDiskFull},
-      {9, 1, "gpnconv: src:1: error 61 at line 40: " + kDiskFull},
-      {11, 1, "gpnconv: src:2: error 61 at line 55: " + kDiskFull},
-      {15, 1, "gpnconv: src:2: error 61 at line 55: " + kDiskFull},
+      {0, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 1 61)\n"},
+      {4, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 1 61)\n"},
+      {5, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 20 61)\n"},
+      {9, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 40 61)\n"},
+      {11, 1, "gpnconv: out: " + kDiskFull + " (at source line 2; the report shows 55 61)\n"},
+      {15, 1, "gpnconv: out: " + kDiskFull + " (at source line 2; the report shows 55 61)\n"},
       {16, 0, ""},
   };
   for (const auto& c : cases) {
@@ -245,7 +414,8 @@ TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
       {kGpnconv, "src", "-"},
       Start().output_to("out", O_WRONLY | O_CREAT | O_TRUNC).file_size_limit(9));
   EXPECT_EQ(ended.status, 1);
-  EXPECT_EQ(ended.error_output, "gpnconv: src:1: error 61 at line 40: " + kDiskFull);
+  EXPECT_EQ(ended.error_output, "gpnconv: standard output: " + kDiskFull +
+                                    " (at source line 1; the report shows 40 61)\n");
   EXPECT_EQ(fakes::TempDirectory::contents_of("out"), source.substr(0, 9));
 }
 
@@ -268,14 +438,17 @@ TEST(CommandLine, StandardOutputThatIsTheSourceIsRefused) {
     const Ended ended = run_without_terminal(
         argv, Start().input_from(c.standard_input).output_to("src", c.output_flags));
     EXPECT_EQ(ended.status, 1) << c.what;
-    EXPECT_EQ(ended.error_output, "gpnconv: standard output: error 75 at line 0: " + kAccessDenied)
+    EXPECT_EQ(ended.error_output,
+              "gpnconv: standard output: error 75: access denied: it is the source file itself "
+              "(the report shows 0 75)\n")
         << c.what;
     EXPECT_EQ(fakes::TempDirectory::contents_of("src"), "  1  2  3\r\nEND\r\n") << c.what;
   }
   // /dev/null on both sides is no source to protect.
   const Ended null =
       run_without_terminal({kGpnconv, "-", "-"}, Start().output_to("/dev/null", O_WRONLY));
-  EXPECT_EQ(null.error_output, "gpnconv: standard input:1: error 62 at line 1: " + kNoEndMarker);
+  EXPECT_EQ(null.error_output,
+            "gpnconv: standard input: " + kNoEndMarker + " (the report shows 1 62)\n");
 }
 
 TEST(CommandLine, HelpVersionAndWrongCommandLines) {
@@ -349,9 +522,7 @@ TEST(CommandLine, LeavesTheControllingTerminalAlone) {
   ASSERT_TRUE(status && WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   EXPECT_EQ(session.transcript(), "");
-  EXPECT_EQ(session.error_output(),
-            "gpnconv: src:1: line 10: check the source file: a data line has no blank from its "
-            "third character on\n");
+  EXPECT_EQ(session.error_output(), "gpnconv: src:1: " + kMessage);
   EXPECT_TRUE(e2e::same_modes(session.modes(), session.modes_before()));
 }
 

@@ -12,24 +12,20 @@ namespace {
 using services::RunOutcome;
 using Ending = RunOutcome::Ending;
 
-constexpr ProgramFacts kWithMessage{
+constexpr ProgramFacts kGpnconv{
     .name = "gpnconv",
     .extension = ".GPN",
     .summary = "",
     .normal_end = "",
-    .message_line = 10,
     .message_meaning = "check the source file",
 };
-constexpr ProgramFacts kWithoutMessage{
-    .name = "genconv", .extension = ".GEN", .summary = "", .normal_end = ""};
 
 struct ReportCase {
   const char* what;
-  ProgramFacts program;
   RunOutcome outcome;
   RunNames names;
-  int status;
-  std::string line;
+  host::FailureCause cause;
+  std::string line;  // empty: a normal end, status 0
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out) {
@@ -40,98 +36,114 @@ class Report : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(Report, GivesTheStatusAndTheLine) {
   const ReportCase& c = GetParam();
-  const RunReport report = report_of(c.program, c.outcome, c.names);
-  EXPECT_EQ(report.status, c.status);
+  const RunReport report = report_of(kGpnconv, c.outcome, c.names, c.cause);
+  EXPECT_EQ(report.status, c.line.empty() ? 0 : 1);
   EXPECT_EQ(report.line, c.line);
 }
 
-const RunNames kNames{"survey.gpn", "out/survey.gpn", false};
-const RunNames kResultAsked{"survey.gpn", "out/survey.gpn", true};
+using host::FailureCause;
+using services::FileConcerned;
+using services::FileOperation;
+using services::LineRead;
+
+const RunNames kNames{"survey.gpn", "out/survey.gpn"};
+constexpr FileConcerned kSourceOpen{1, FileOperation::open};
+constexpr FileConcerned kSourceRead{1, FileOperation::read};
+constexpr FileConcerned kResultOpen{2, FileOperation::open};
+constexpr FileConcerned kResultWrite{2, FileOperation::write};
+
+RunOutcome error(int16_t line, int16_t code, std::optional<FileConcerned> file,
+                 std::optional<LineRead> last_read) {
+  return {Ending::error_report, line, code, file, last_read};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Report,
     testing::Values(
         ReportCase{"normal end",
-                   kWithMessage,
-                   {.ending = Ending::end_run, .came_from_line = 55, .lines_read = 17},
-                   kResultAsked,
-                   0,
-                   ""},
-        ReportCase{"the message, on the line just read",
-                   kWithMessage,
-                   {.ending = Ending::end_run, .came_from_line = 10, .lines_read = 17},
-                   kResultAsked,
-                   1,
-                   "gpnconv: survey.gpn:17: line 10: check the source file\n"},
-        ReportCase{"a program without a message ends normally from any line",
-                   kWithoutMessage,
-                   {.ending = Ending::end_run, .came_from_line = 10, .lines_read = 3},
-                   kResultAsked,
-                   0,
-                   ""},
-        ReportCase{"missing source: no line read, the result not asked for",
-                   kWithMessage,
-                   {.ending = Ending::error_report, .error_code = 53, .came_from_line = 99},
+                   {.ending = Ending::normal,
+                    .line = 0,
+                    .error_code = 0,
+                    .file = std::nullopt,
+                    .last_read = LineRead{1, 17}},
                    kNames,
-                   1,
-                   "gpnconv: survey.gpn: error 53 at line 0: the source file does not exist\n"},
-        ReportCase{"a result refused names the result",
-                   kWithMessage,
-                   {.ending = Ending::error_report, .error_code = 76},
-                   kResultAsked,
-                   1,
-                   "gpnconv: out/survey.gpn: error 76 at line 0: the path of a name does not "
-                   "exist\n"},
-        ReportCase{
-            "no end marker: the read that found the end counts",
-            kWithoutMessage,
-            {.ending = Ending::error_report, .error_code = 62, .error_line = 50, .lines_read = 4},
-            kResultAsked,
-            1,
-            "genconv: survey.gpn:4: error 62 at line 50: the source ends before the end "
-            "marker that ends the run\n"},
-        ReportCase{
-            "disk full names the source line being written",
-            kWithMessage,
-            {.ending = Ending::error_report, .error_code = 61, .error_line = 40, .lines_read = 2},
-            kResultAsked,
-            1,
-            "gpnconv: survey.gpn:2: error 61 at line 40: the disk is full (or a file-size "
-            "limit is reached) while the result is written\n"},
-        ReportCase{"standard input and output by name",
-                   kWithMessage,
-                   {.ending = Ending::error_report, .error_code = 75},
-                   {"-", "-", true},
-                   1,
-                   "gpnconv: standard output: error 75 at line 0: access denied: a directory "
-                   "named as source or result, a result that cannot be written, or a result that "
-                   "is the source file itself under another spelling or link\n"},
+                   FailureCause::unknown,
+                   ""},
+        ReportCase{"the message, on the line last read",
+                   {Ending::message, 10, 0, std::nullopt, LineRead{1, 17}},
+                   kNames,
+                   FailureCause::unknown,
+                   "gpnconv: survey.gpn:17: check the source file (the screen shows the message "
+                   "of line 10)\n"},
+        ReportCase{"a missing source", error(0, 53, kSourceOpen, std::nullopt), kNames,
+                   FailureCause::unknown,
+                   "gpnconv: survey.gpn: error 53: the source file does not exist (the report "
+                   "shows 0 53)\n"},
+        ReportCase{"a result refused names the result", error(0, 76, kResultOpen, std::nullopt),
+                   kNames, FailureCause::unknown,
+                   "gpnconv: out/survey.gpn: error 76: the path of a name does not exist (the "
+                   "report shows 0 76)\n"},
+        ReportCase{"no end marker: the last line read, not the read that failed",
+                   error(50, 62, kSourceRead, LineRead{1, 3}), kNames, FailureCause::unknown,
+                   "gpnconv: survey.gpn:3: error 62: the source ends before the end marker that "
+                   "ends the run (the report shows 50 62)\n"},
+        ReportCase{"an empty source: no line read", error(1, 62, kSourceRead, std::nullopt), kNames,
+                   FailureCause::unknown,
+                   "gpnconv: survey.gpn: error 62: the source ends before the end marker that "
+                   "ends the run (the report shows 1 62)\n"},
+        ReportCase{"a write names the result, and the source line being converted",
+                   error(40, 61, kResultWrite, LineRead{1, 2}), kNames, FailureCause::unknown,
+                   "gpnconv: out/survey.gpn: error 61: the disk is full (or a file-size limit is "
+                   "reached) while the result is written (at source line 2; the report shows 40 "
+                   "61)\n"},
+        ReportCase{"a scan names the source and its line",
+                   error(20, 14, std::nullopt, LineRead{1, 5}), kNames, FailureCause::unknown,
+                   "gpnconv: survey.gpn:5: error 14: the storage of text values is exhausted (the "
+                   "report shows 20 14)\n"},
+        ReportCase{"a refusal with its cause", error(0, 75, kResultOpen, std::nullopt), kNames,
+                   FailureCause::read_only,
+                   "gpnconv: out/survey.gpn: error 75: access denied: it is read-only (the report "
+                   "shows 0 75)\n"},
+        ReportCase{"a cause belongs to a failed open or write, never to a read",
+                   error(1, 72, kSourceRead, LineRead{1, 4}), kNames, FailureCause::read_only,
+                   "gpnconv: survey.gpn:4: error 72: a disk media error (an I/O error while "
+                   "reading or writing) (the report shows 1 72)\n"},
+        ReportCase{"standard output by name, with its cause",
+                   error(0, 75, kResultOpen, std::nullopt),
+                   {"-", "-"},
+                   FailureCause::terminal,
+                   "gpnconv: standard output: error 75: access denied: it is a terminal: name a "
+                   "file or use a pipe (the report shows 0 75)\n"},
         ReportCase{"standard input with its line",
-                   kWithMessage,
-                   {.ending = Ending::end_run, .came_from_line = 10, .lines_read = 1},
-                   {"-", "-", true},
-                   1,
-                   "gpnconv: standard input:1: line 10: check the source file\n"},
+                   {Ending::message, 10, 0, std::nullopt, LineRead{1, 1}},
+                   {"-", "-"},
+                   FailureCause::unknown,
+                   "gpnconv: standard input:1: check the source file (the screen shows the "
+                   "message of line 10)\n"},
         ReportCase{"control bytes in a name keep the line one line",
-                   kWithMessage,
-                   {.ending = Ending::error_report, .error_code = 53},
-                   {"a\nb\x1b[2J\x7f", "x", false},
-                   1,
-                   "gpnconv: a?b?[2J?: error 53 at line 0: the source file does not exist\n"},
-        ReportCase{
-            "the fatal error message",
-            kWithMessage,
-            {.ending = Ending::fatal_error, .error_code = 14, .error_line = 99, .lines_read = 3},
-            kResultAsked,
-            1,
-            "gpnconv: survey.gpn:3: error 14 at line 99: the storage of text values is "
-            "exhausted (and the error report failed)\n"},
-        ReportCase{"keys asked for",
-                   kWithMessage,
-                   {.ending = Ending::keyboard_gone},
+                   error(0, 53, kSourceOpen, std::nullopt),
+                   {"a\nb\x1b[2J\x7f\xC2\x9B", "x"},
+                   FailureCause::unknown,
+                   "gpnconv: a?b?[2J??: error 53: the source file does not exist (the report "
+                   "shows 0 53)\n"},
+        ReportCase{"the fatal error message",
+                   {Ending::fatal_error, 99, 14, std::nullopt, LineRead{1, 3}},
                    kNames,
-                   1,
-                   "gpnconv: survey.gpn: a key was asked for, and there is no keyboard\n"}));
+                   FailureCause::unknown,
+                   "gpnconv: survey.gpn:3: error 14: the storage of text values is exhausted (at "
+                   "line 99; the error report failed too)\n"},
+        ReportCase{"keys asked for",
+                   {Ending::keyboard_gone, 0, 0, std::nullopt, std::nullopt},
+                   kNames,
+                   FailureCause::unknown,
+                   "gpnconv: survey.gpn: a key was asked for at line 0, and there is no "
+                   "keyboard\n"}));
+
+TEST(EmptyName, IsCode64AndSaysWhichName) {
+  const RunReport report = empty_name_report(kGpnconv, "result");
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.line, "gpnconv: '' (the result): error 64: an empty file name\n");
+}
 
 // The meanings are the README's, so that the line and the table a user looks it up in agree.
 TEST(Meanings, AreTheReadmesWords) {

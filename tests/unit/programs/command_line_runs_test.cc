@@ -107,8 +107,8 @@ std::optional<RunOutcome> expect_same_runs(const std::string& source, const std:
   EXPECT_EQ(command_line.outcome, interactive.outcome) << what;
   EXPECT_EQ(at_once.result, interactive.result) << what;
   EXPECT_EQ(at_once.outcome, interactive.outcome) << what;
-  const command_line::RunReport report =
-      command_line::report_of(facts, *command_line.outcome, {"source", "result", true});
+  const command_line::RunReport report = command_line::report_of(
+      facts, *command_line.outcome, {"source", "result"}, host::FailureCause::unknown);
   EXPECT_EQ(report.status, interactive.told_on_screen ? 1 : 0) << what << "\n" << report.line;
   return command_line.outcome;
 }
@@ -147,9 +147,9 @@ TEST(CommandLineRun, EndsAsTheDialogueDoes) {
     std::string source;
     RunOutcome::Ending ending;
   } const gpn_cases[] = {
-      {"the end marker", "  1  2  3\r\nEND\r\n", RunOutcome::Ending::end_run},
+      {"the end marker", "  1  2  3\r\nEND\r\n", RunOutcome::Ending::normal},
       {"the message after a line without a blank", "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
-       RunOutcome::Ending::end_run},
+       RunOutcome::Ending::message},
       {"an empty source", "", RunOutcome::Ending::error_report},
       {"no end marker", "  1  2  3\r\n", RunOutcome::Ending::error_report},
       {"an end-of-file mark before the end marker",
@@ -197,24 +197,24 @@ std::string generated_source(std::mt19937& random, bool gen_sections) {
 
 TEST(CommandLineRun, ConvertsGeneratedSourcesAsTheDialogueDoes) {
   std::mt19937 random(20261220);
-  // Which lines the runs came to the end from (99: the report), to show the sources reach
-  // every ending.
-  std::set<int16_t> gpn_endings;
-  std::set<int16_t> gen_endings;
+  // How the runs ended, to show the sources reach every ending.
+  std::set<RunOutcome::Ending> gpn_endings;
+  std::set<RunOutcome::Ending> gen_endings;
   for (int i = 0; i < 300; ++i) {
     const std::string gpn = generated_source(random, false);
     if (const auto outcome =
             expect_same_runs<gpnconv::GpnConverter>(gpn, "generated .GPN " + std::to_string(i))) {
-      gpn_endings.insert(outcome->came_from_line);
+      gpn_endings.insert(outcome->ending);
     }
     const std::string gen = generated_source(random, true);
     if (const auto outcome =
             expect_same_runs<genconv::GenConverter>(gen, "generated .GEN " + std::to_string(i))) {
-      gen_endings.insert(outcome->came_from_line);
+      gen_endings.insert(outcome->ending);
     }
   }
-  EXPECT_EQ(gpn_endings, (std::set<int16_t>{10, 55, 99}));
-  EXPECT_EQ(gen_endings, (std::set<int16_t>{50, 99}));
+  using Ending = RunOutcome::Ending;
+  EXPECT_EQ(gpn_endings, (std::set<Ending>{Ending::normal, Ending::message, Ending::error_report}));
+  EXPECT_EQ(gen_endings, (std::set<Ending>{Ending::normal, Ending::error_report}));
 }
 
 }  // namespace

@@ -94,40 +94,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "dir", "", kAccessDenied},
                     SourceCase{"empty", [] {}, "", "", kPathNotFound}));
 
+// The result is the path as given: never matched to another file by case, so that a name given
+// in lower case cannot empty a file whose name differs from it only in case.
 TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
   struct {
     const char* what;
     std::string path;
     std::optional<DosFailure> failure;
+    FailureCause cause;
     const char* made;  // the file that then holds "new", if any
   } const cases[] = {
-      {"a new name keeps its spelling", "out.gpn", std::nullopt, "out.gpn"},
-      {"a device name is a file", "lpt1:result", std::nullopt, "lpt1:result"},
-      {"UTF-8 as it is", "результат", std::nullopt, "результат"},
-      {"a backslash is a byte of the name", "a\\b", std::nullopt, "a\\b"},
-      {"an existing file found without regard to case is emptied", "OLD.gpn", std::nullopt,
+      {"a new name keeps its spelling", "out.gpn", std::nullopt, FailureCause::unknown, "out.gpn"},
+      {"a device name is a file", "lpt1:result", std::nullopt, FailureCause::unknown,
+       "lpt1:result"},
+      {"UTF-8 as it is", "результат", std::nullopt, FailureCause::unknown, "результат"},
+      {"a backslash is a byte of the name", "a\\b", std::nullopt, FailureCause::unknown, "a\\b"},
+      {"an existing file as spelled is emptied", "old.gpn", std::nullopt, FailureCause::unknown,
        "old.gpn"},
-      {"the source", "src.gpn", kAccessDenied, nullptr},
-      {"the source under another spelling", "SRC.GPN", kAccessDenied, nullptr},
-      {"the source through a link", "link", kAccessDenied, nullptr},
-      {"a directory", "dir", kAccessDenied, nullptr},
-      {"in a missing directory", "nodir/out", kPathNotFound, nullptr},
+      {"a file that differs only in case is left alone", "OLD.GPN", std::nullopt,
+       FailureCause::unknown, "OLD.GPN"},
+      {"the source", "src.gpn", kAccessDenied, FailureCause::the_source, nullptr},
+      {"the source by another path", "dir/../src.gpn", kAccessDenied, FailureCause::the_source,
+       nullptr},
+      {"the source through a link", "link", kAccessDenied, FailureCause::the_source, nullptr},
+      {"a directory", "dir", kAccessDenied, FailureCause::directory, nullptr},
+      {"a read-only file", "read-only", kAccessDenied, FailureCause::read_only, nullptr},
+      {"in a missing directory", "nodir/out", kPathNotFound, FailureCause::unknown, nullptr},
+      {"in a directory that differs only in case", "DIR/out", kPathNotFound, FailureCause::unknown,
+       nullptr},
   };
   for (const auto& c : cases) {
     TempDirectory directory;
     TempDirectory::write_file("src.gpn", "source");
     TempDirectory::write_file("old.gpn", "old contents");
+    TempDirectory::write_file("read-only", "kept");
+    ::chmod("read-only", 0444);
     std::filesystem::create_symlink("src.gpn", "link");
     std::filesystem::create_directory("dir");
     NamedFiles files({kSourceName, "src.gpn"}, {kResultName, c.path});
     const DosResult<FileHandle> source = files.open_for_reading(kSourceName);
     ASSERT_FALSE(source.failed());
-    EXPECT_FALSE(files.result_asked_for());
     const DosResult<FileHandle> result = files.create(kResultName);
-    EXPECT_TRUE(files.result_asked_for());
     if (c.failure) {
       ASSERT_TRUE(result.failed()) << c.what;
       EXPECT_EQ(result.failure(), *c.failure) << c.what;
+      EXPECT_EQ(files.failure_cause(), c.cause) << c.what;
     } else {
       ASSERT_FALSE(result.failed()) << c.what;
       EXPECT_FALSE(files.write(result.value(), "new", 0).has_value());
@@ -135,6 +146,9 @@ TEST(NamedFilesResult, IsMadeUnderTheNameGivenAndNeverIsTheSource) {
       EXPECT_EQ(TempDirectory::contents_of(c.made), "new") << c.what;
     }
     EXPECT_EQ(TempDirectory::contents_of("src.gpn"), "source") << c.what;
+    if (std::string_view(c.what) != "an existing file as spelled is emptied") {
+      EXPECT_EQ(TempDirectory::contents_of("old.gpn"), "old contents") << c.what;
+    }
     EXPECT_EQ(files.close(source.value()), std::nullopt);
   }
 }
@@ -152,7 +166,6 @@ TEST(NamedFilesOther, NamesTheDialogueDidNotMakeAreDosNames) {
   // "\" separates directories in a DOS name, and there is no NEW.
   ASSERT_TRUE(made.failed());
   EXPECT_EQ(made.failure(), kPathNotFound);
-  EXPECT_FALSE(files.result_asked_for());
 }
 
 }  // namespace

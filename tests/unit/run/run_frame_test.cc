@@ -102,6 +102,25 @@ struct RunFrameTest : public ::testing::Test {
     errors.check_statement_end();
     return kNextLine;
   }
+  Jump open_two_files() {
+    fakes::TempDirectory::write_file("IN.TXT", "one\r\ntwo\r\n");
+    files.open_file("in.txt", FileMode::input, 1);
+    files.open_file("out.txt", FileMode::output, 2);
+    return kNextLine;
+  }
+  Jump read_a_line() {
+    files.read_line(1, variables.name);
+    return kNextLine;
+  }
+  Jump write_to_the_source() {
+    files.write_text(1, "x");
+    return kNextLine;
+  }
+  Jump open_a_missing_file() {
+    files.open_file("nosuch.txt", FileMode::input, 3);
+    return kNextLine;
+  }
+  Jump to_the_end_from_the_message();
   Jump to_30();
   Jump to_20();
   Jump to_the_end();
@@ -121,9 +140,10 @@ TEST_F(RunFrameTest, RaisedErrorGoesToTheTrapWithTheFailingLine) {
   const RunOutcome outcome = run(kFailingLine);
   EXPECT_EQ(lines_run, (std::vector<int16_t>{40, 99}));
   EXPECT_EQ(outcome, (RunOutcome{.ending = RunOutcome::Ending::error_report,
+                                 .line = 40,
                                  .error_code = 5,
-                                 .error_line = 40,
-                                 .came_from_line = 99}));
+                                 .file = std::nullopt,
+                                 .last_read = std::nullopt}));
   EXPECT_EQ(rig.report_on_row(1), fakes::ProgramRig::report_text(40, 5)) << screen();
   EXPECT_EQ(variables.name.bytes(), "kept");
   EXPECT_TRUE(rig.display.handed_back());
@@ -141,7 +161,7 @@ TEST_F(RunFrameTest, SecondErrorInTheTrapGivesTheFatalMessage) {
   // The code and line of the second error, which the message shows.
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
   EXPECT_EQ(outcome.error_code, 14);
-  EXPECT_EQ(outcome.error_line, 99);
+  EXPECT_EQ(outcome.line, 99);
   EXPECT_TRUE(lines_run.empty());
   // The report's start, the screen's new line, then the message; 99 is the fourth line listed.
   EXPECT_EQ(rig.display.row_text(1).substr(0, 3), " 1 ") << screen();
@@ -160,7 +180,7 @@ TEST_F(RunFrameTest, ErrorWithNoTrapArmedGivesTheFatalMessage) {
   EXPECT_EQ(rig.display.row_text(2).substr(0, 22), "Error 5  at pgm-ctr: 1") << screen();
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::fatal_error);
   EXPECT_EQ(outcome.error_code, 5);
-  EXPECT_EQ(outcome.error_line, 7);
+  EXPECT_EQ(outcome.line, 7);
 }
 
 Jump RunFrameTest::start_again() {
@@ -211,6 +231,7 @@ TEST_F(RunFrameTest, KeyboardGoneWhileTypingEndsTheRun) {
   const RunOutcome outcome = run(listing);
   EXPECT_TRUE(lines_run.empty());
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::keyboard_gone);
+  EXPECT_EQ(outcome.line, 0);
   EXPECT_EQ(fakes::TempDirectory::contents_of("OUT.TXT"), "kept");
   EXPECT_TRUE(rig.display.handed_back());
 }
@@ -241,9 +262,7 @@ Jump RunFrameTest::to_the_end() {
 TEST_F(RunFrameTest, JumpsGoToTheLinesTheyName) {
   const RunOutcome outcome = run(kJumping);
   EXPECT_EQ(lines_run, (std::vector<int16_t>{10, 30, 20}));
-  EXPECT_EQ(outcome.ending, RunOutcome::Ending::end_run);
-  EXPECT_EQ(outcome.came_from_line, 20);  // the line that led to end_run
-  EXPECT_EQ(outcome.error_code, 0);
+  EXPECT_EQ(outcome, RunOutcome{});
 }
 
 // A jump is found when the program is compiled: to a line the listing lacks, it does not compile.
@@ -271,10 +290,125 @@ TEST_F(RunFrameTest, RunningPastTheLastLineEndsTheRun) {
   }}};
   const RunOutcome outcome = run(listing);
   EXPECT_EQ(lines_run, (std::vector<int16_t>{6}));
-  EXPECT_EQ(outcome.ending, RunOutcome::Ending::end_run);
-  EXPECT_EQ(outcome.came_from_line, 5);
+  EXPECT_EQ(outcome, RunOutcome{});
   EXPECT_TRUE(rig.display.handed_back());
 }
+
+// The ending names what the listing declares: its message line when that ran, else a normal end.
+constexpr Listing<RunFrameTest, 5> kWithMessage{{{
+    {0, &RunFrameTest::start_with_trap},
+    {10, &RunFrameTest::to_the_end_from_the_message, LineRole::message},
+    {20, &RunFrameTest::note},
+    {99, &RunFrameTest::report, LineRole::trap},
+    {9999, &RunFrameTest::end},
+}}};
+
+Jump RunFrameTest::to_the_end_from_the_message() {
+  note();
+  return kWithMessage.line(9999);
+}
+
+TEST_F(RunFrameTest, TheMessageLineEndsTheRunAsTheListingDeclaresIt) {
+  const RunOutcome outcome = run(kWithMessage);
+  EXPECT_EQ(lines_run, (std::vector<int16_t>{10}));
+  EXPECT_EQ(outcome, (RunOutcome{.ending = RunOutcome::Ending::message,
+                                 .line = 10,
+                                 .error_code = 0,
+                                 .file = std::nullopt,
+                                 .last_read = std::nullopt}));
+  static_assert(kWithMessage.trap() == kWithMessage.line(99));
+}
+
+// A listing whose line 1 opens IN.TXT (two lines) as file 1 and OUT.TXT as file 2, then runs
+// `first`, `second` and `third` as its lines 10, 20 and 30.
+using Statement = Jump (RunFrameTest::*)();
+template <Statement first, Statement second = nullptr, Statement third = nullptr>
+constexpr Listing<RunFrameTest, 7> kAfterOpening{{{
+    {0, &RunFrameTest::start_with_trap},
+    {1, &RunFrameTest::open_two_files},
+    {10, first},
+    {20, second},
+    {30, third},
+    {99, &RunFrameTest::report, LineRole::trap},
+    {9999, &RunFrameTest::end},
+}}};
+
+struct FileEndingCase {
+  const char* what;
+  RunOutcome (*run)(RunFrameTest&);
+  RunOutcome outcome;
+};
+
+void PrintTo(const FileEndingCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class FileEnding : public RunFrameTest, public testing::WithParamInterface<FileEndingCase> {};
+
+// The file a failure concerns is the one whose operation raised it; the last line read is
+// counted from 1 in its own file, a read that failed not counted.
+TEST_P(FileEnding, NamesTheFileOperationThatRaisedItAndTheLastLineRead) {
+  EXPECT_EQ(GetParam().run(*this), GetParam().outcome);
+}
+
+using Ending = RunOutcome::Ending;
+
+INSTANTIATE_TEST_SUITE_P(
+    RunFrame, FileEnding,
+    testing::Values(
+        FileEndingCase{
+            "a read past the end",
+            [](RunFrameTest& t) {
+              return t.run(kAfterOpening<&RunFrameTest::read_a_line, &RunFrameTest::read_a_line,
+                                         &RunFrameTest::read_a_line>);
+            },
+            {Ending::error_report, 30, 62, FileConcerned{1, FileOperation::read}, LineRead{1, 2}}},
+        FileEndingCase{
+            "a write to the file open for input",
+            [](RunFrameTest& t) {
+              return t.run(
+                  kAfterOpening<&RunFrameTest::read_a_line, &RunFrameTest::write_to_the_source>);
+            },
+            {Ending::error_report, 20, 54, FileConcerned{1, FileOperation::write}, LineRead{1, 1}}},
+        FileEndingCase{
+            "an open that fails",
+            [](RunFrameTest& t) {
+              return t.run(kAfterOpening<&RunFrameTest::open_a_missing_file>);
+            },
+            {Ending::error_report, 10, 53, FileConcerned{3, FileOperation::open}, std::nullopt}},
+        FileEndingCase{"a failure of no file operation after one that worked",
+                       [](RunFrameTest& t) {
+                         return t.run(kAfterOpening<&RunFrameTest::read_a_line,
+                                                    &RunFrameTest::take_a_substring_from_0>);
+                       },
+                       {Ending::error_report, 20, 5, std::nullopt, LineRead{1, 1}}},
+        FileEndingCase{"a failure of no file operation after one that failed, in the trap",
+                       [](RunFrameTest& t) {
+                         static constexpr Listing<RunFrameTest, 4> listing{{{
+                             {0, &RunFrameTest::start_with_trap},
+                             {1, &RunFrameTest::open_a_missing_file},
+                             {99, &RunFrameTest::fail_in_the_report, LineRole::trap},
+                             {9999, &RunFrameTest::end},
+                         }}};
+                         return t.run(listing);
+                       },
+                       {Ending::fatal_error, 99, 14, std::nullopt, std::nullopt}}));
+
+// A listing has at most one line of each role, and a trap to arm only if it lists one.
+template <LineRole first, LineRole second>
+concept roles_compile = requires {
+  typename std::integral_constant<
+      std::size_t,
+      Listing<RunFrameTest, 2>{{{{1, nullptr, first}, {2, nullptr, second}}}}.lines.size()>;
+};
+static_assert(roles_compile<LineRole::message, LineRole::trap>);
+static_assert(!roles_compile<LineRole::message, LineRole::message>);
+static_assert(!roles_compile<LineRole::trap, LineRole::trap>);
+template <const auto& listing>
+concept trap_compiles = requires {
+  typename std::integral_constant<std::size_t, listing.trap().place>;
+};
+static_assert(trap_compiles<kWithMessage> && !trap_compiles<kJumping>);
 
 TEST_F(RunFrameTest, PendingNumericErrorIsRaisedAtTheStatementEnd) {
   static constexpr Listing<RunFrameTest, 4> listing{{{
