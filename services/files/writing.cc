@@ -81,9 +81,10 @@ host::RequestMark Files::request_mark() const {
 void Files::raise_failed_request(int16_t number, const host::WriteFailure& failed) {
   errors_.set_current_line(static_cast<int16_t>(failed.mark >> 48));
   const auto read_from = static_cast<int16_t>(failed.mark >> 32 & 0xFFFFu);
-  last_line_read_ = read_from == 0 ? std::nullopt
-                                   : std::optional<LineRead>(LineRead{
-                                         read_from, static_cast<int32_t>(failed.mark & 0xFFFF'FFFFu)});
+  last_line_read_ = read_from == 0
+                        ? std::nullopt
+                        : std::optional<LineRead>(LineRead{
+                              read_from, static_cast<int32_t>(failed.mark & 0xFFFF'FFFFu)});
   failed_ = FileConcerned{number, FileOperation::write};
   raise(failed.failure);
 }

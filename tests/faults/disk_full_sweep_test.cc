@@ -115,7 +115,7 @@ TEST_P(DiskFullSweep, EverySizeEndsWithTheReportAndKeepsWhatFitted) {
         << "limit " << limit << "\n"
         << e2e::dump(session);
     // The line the dialogue's report shows, and its code, on standard error.
-    EXPECT_NE(gathered.error_line.find("error 61 at line " + std::to_string(writing) + ":"),
+    EXPECT_NE(gathered.error_line.find("the report shows " + std::to_string(writing) + " 61)"),
               std::string::npos)
         << "limit " << limit << ": " << gathered.error_line;
     ++faults;

@@ -71,7 +71,7 @@ TEST(LostClose, AResultThatLosesItsBytesOnClosingIsReportedAtTheEndsLine) {
     const RunOutcome gpn_outcome = gpn.run<gpnconv::GpnConverter>(kGpn, ".GPN", c.closing);
     EXPECT_EQ(gpn_outcome.ending, RunOutcome::Ending::error_report);
     EXPECT_EQ(gpn_outcome.error_code, c.code);
-    EXPECT_EQ(gpn_outcome.error_line, 9999);
+    EXPECT_EQ(gpn_outcome.line, 9999);
     EXPECT_EQ(gpn.shown(), std::vector<std::string>{report(9999, c.code)});
     EXPECT_EQ(gpn.files.open_files(), 0u);
     EXPECT_TRUE(gpn.display.handed_back());
@@ -80,7 +80,7 @@ TEST(LostClose, AResultThatLosesItsBytesOnClosingIsReportedAtTheEndsLine) {
     const RunOutcome gen_outcome = gen.run<genconv::GenConverter>(kGen, ".GEN", c.closing);
     EXPECT_EQ(gen_outcome.ending, RunOutcome::Ending::error_report);
     EXPECT_EQ(gen_outcome.error_code, c.code);
-    EXPECT_EQ(gen_outcome.error_line, 9999);
+    EXPECT_EQ(gen_outcome.line, 9999);
     EXPECT_EQ(gen.shown().back(), report(9999, c.code));
     EXPECT_EQ(gen.files.open_files(), 0u);
   }
@@ -92,7 +92,7 @@ TEST(LostClose, AfterTheMessageTheLostCloseIsReportedToo) {
       rig.run<gpnconv::GpnConverter>("  1x\r\nEND\r\n", ".GPN", host::kWriteFault);
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::error_report);
   EXPECT_EQ(outcome.error_code, 72);
-  EXPECT_EQ(outcome.error_line, 9999);
+  EXPECT_EQ(outcome.line, 9999);
   ASSERT_EQ(rig.shown().size(), 2u);
   EXPECT_EQ(rig.shown().back(), report(9999, 72));
 }
@@ -104,7 +104,7 @@ TEST(LostClose, ARunReportingAnErrorAlreadyReportsThatOneAloneAndClosesOnce) {
       rig.run<gpnconv::GpnConverter>("  1 1.0 2.0\r\n", ".GPN", host::kWriteFault);
   EXPECT_EQ(outcome.ending, RunOutcome::Ending::error_report);
   EXPECT_EQ(outcome.error_code, 62);
-  EXPECT_EQ(outcome.error_line, 1);
+  EXPECT_EQ(outcome.line, 1);
   EXPECT_EQ(rig.shown(), std::vector<std::string>{report(1, 62)});
   EXPECT_EQ(rig.files.open_files(), 0u);
   EXPECT_TRUE(rig.display.handed_back());
