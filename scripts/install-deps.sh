@@ -20,7 +20,9 @@ case "${1:-build}" in
 esac
 missing=""
 for package in $packages; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+  # A package whose triggers wait to be run (man-db, after any manual page) is installed too.
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+    grep -qE "^install ok (installed|triggers-pending|triggers-awaited)$" ||
     missing="$missing $package"
 done
 [ -z "$missing" ] && exit 0
@@ -28,4 +30,4 @@ echo "installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 $sudo apt-get update
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $missing
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=300 $missing
