@@ -15,29 +15,7 @@ struct CodeMeaning {
 };
 
 constexpr CodeMeaning kMeanings[] = {
-    {5, "an invalid argument of a substring or a screen position"},
-    {6, "a number overflows"},
-    {7, "the system reports too little memory during a file operation"},
-    {11, "a division by zero"},
-    {14, "the storage of text values is exhausted"},
-    {15, "a text value would be too long"},
-    {24, "a printer named as result does not answer (no printer device on this machine)"},
-    {27, "a printer named as result is out of paper"},
-    {51, "an operating-system error without a code of its own"},
-    {53, "the source file does not exist"},
-    {54, "a device used in the wrong direction (SCRN: as source, KYBD: as result)"},
-    {55, "a file number opened twice"},
-    {57, "a device reports an I/O error (also a serial port that cannot be opened)"},
-    {61, "the disk is full (or a file-size limit is reached) while the result is written"},
-    {62, "the source ends before the end marker that ends the run"},
-    {64, "an empty file name"},
-    {67, "too many files are open"},
-    {70, "the disk is write-protected (a read-only file system)"},
-    {71, "the drive is not ready"},
-    {72, "a disk media error (an I/O error while reading or writing)"},
-    {74, "not the same device"},
-    {75, "access denied"},
-    {76, "the path of a name does not exist"},
+#include "command_line/error_meanings.inc"
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <string>
 
 namespace command_line {
@@ -145,30 +143,9 @@ TEST(EmptyName, IsCode64AndSaysWhichName) {
   EXPECT_EQ(report.line, "gpnconv: '' (the result): error 64: an empty file name\n");
 }
 
-// The meanings are the README's, so that the line and the table a user looks it up in agree.
-TEST(Meanings, AreTheReadmesWords) {
-  std::ifstream readme(README_PATH);
-  ASSERT_TRUE(readme) << README_PATH;
-  const std::regex row(R"(^\| ([0-9]+) \| (.*) \|$)");
-  std::string line;
-  bool in_table = false;
-  int rows = 0;
-  while (std::getline(readme, line)) {
-    if (line.starts_with("## ")) {
-      in_table = line == "## What the error codes mean";
-    }
-    std::smatch match;
-    if (in_table && std::regex_match(line, match, row)) {
-      std::string words = match[2];
-      std::erase(words, '`');
-      EXPECT_EQ(meaning_of(static_cast<int16_t>(std::stoi(match[1]))), words) << match[1];
-      ++rows;
-    }
-  }
-  EXPECT_GT(rows, 0) << "the README's table of error codes was not found";
-}
-
-TEST(Meanings, CodesTheReadmeLeavesOutStillSaySomething) {
+// The words themselves are the table's, which tests/manual/check_error_words.sh holds the README
+// and the manual pages to; a code outside it still gets words.
+TEST(Meanings, AreTheTablesAndACodeOutsideItStillSaysSomething) {
   EXPECT_EQ(meaning_of(74), "not the same device");
   EXPECT_EQ(meaning_of(6), "a number overflows");
   EXPECT_FALSE(meaning_of(200).empty());
