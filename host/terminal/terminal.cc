@@ -160,7 +160,10 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
 
   StartReplies replies;
   int cooked_bytes_left = queued;
-  const bool answered = ask_where_the_cursor_is(fd, replies, cooked_bytes_left);
+  // Keys typed ahead stand before any reply in the queue: the replies could only be had by
+  // reading past keys that the run may never use, which belong to the shell then. Unasked, the
+  // cursor is taken to be at row 1, column 1.
+  const bool answered = queued > 0 || ask_where_the_cursor_is(fd, replies, cooked_bytes_left);
   ScreenPosition cursor;
   if (const auto reported = replies.cursor()) {
     cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));

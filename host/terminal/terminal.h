@@ -62,12 +62,12 @@ class Terminal : public Display, public Keyboard {
   bool handed_back_ = false;
 };
 
-/// Opens /dev/tty, enters raw mode and asks the terminal where its cursor is, waiting about a
-/// second at most for the answer. Nothing is drawn. Refused, with the terminal as found and
-/// `failure` holding one English line for standard error: no terminal, TERM=dumb, a terminal
-/// narrower than 40 columns or lower than 24 rows. Memory that cannot be had from here to the
-/// first frame ends the start as `fail_start_when_memory_runs_out` tells. One terminal per
-/// process.
+/// Opens /dev/tty, enters raw mode and, unless keys are already queued, asks the terminal where
+/// its cursor is, waiting about a second at most for the answer. Nothing is drawn. Refused, with
+/// the terminal as found and `failure` holding one English line for standard error: no terminal,
+/// TERM=dumb, a terminal narrower than 40 columns or lower than 24 rows. Memory that cannot be had
+/// from here to the first frame ends the start as `fail_start_when_memory_runs_out` tells. One
+/// terminal per process.
 std::unique_ptr<Terminal> open_terminal(std::string& failure);
 
 }  // namespace host

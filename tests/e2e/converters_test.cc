@@ -111,6 +111,21 @@ TEST(Gpnconv, ResultOnTheScreen) {
   EXPECT_FALSE(TempDirectory::exists("SCRN:.GPN"));
 }
 
+// Typed before the program started: the names are taken one key at a time, and what the run
+// does not use stays in the terminal's queue for the next command.
+TEST(Gpnconv, KeysTypedAheadThatTheRunDoesNotUseStayForTheNextCommand) {
+  TempDirectory directory;
+  TempDirectory::write_file("S.GPN", "  1001  12.345  100.000\r\nEND\r\n");
+  PtyOptions options;
+  options.typed_ahead = "s\rr\rhello\r";
+  PtySession session({"/bin/sh", "-c", "\"$0\" && od -c -N 6 </dev/tty >&2", kGpnconv}, options);
+  EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
+  EXPECT_EQ(TempDirectory::contents_of("R.GPN"), "  1001  12345.  100000.\r\nEND\r\n");
+  EXPECT_EQ(session.error_output(), "0000000   h   e   l   l   o  \\n\n0000006\n");
+  EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
+  EXPECT_EQ(session.transcript().find("\x1b[6n"), std::string::npos) << "asked past the keys";
+}
+
 TEST(Genconv, ShowsEachHeaderOverTheOneBefore) {
   ConverterRun run(kGenconv, "STATIONS.GEN",
                    "LONGER HEADER\r\n101 1.250\r\nEND\r\nSHORT\r\n102 2.5\r\nEND\r\nEND\r\n");

@@ -231,8 +231,9 @@ TEST(Keys, NamesTypedWithEnterBeforeTheStartAreTakenAsTyped) {
   TempDirectory::write_file("SRC.GPN", kSource);
   // The terminal is in its own mode, which turns Enter into LF, while the program is not yet
   // there.
-  PtySession session({"/bin/sh", "-c", "sleep 1; exec " + kGpnconv});
-  session.type("src\rout\r");
+  PtyOptions options;
+  options.typed_ahead = "src\rout\r";
+  PtySession session({kGpnconv}, options);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
   EXPECT_TRUE(session.row_text(1).starts_with(std::string(kSourcePrompt) + "src "))
       << dump(session);
@@ -240,9 +241,9 @@ TEST(Keys, NamesTypedWithEnterBeforeTheStartAreTakenAsTyped) {
       << dump(session);
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), kResult);
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
-  // Before the program's first question, the terminal's own echo of what was typed.
+  // Before the program's first frame, the terminal's own echo of what was typed.
   const std::string transcript = session.transcript();
-  const std::size_t program_from = transcript.find("\x1b[6n");
+  const std::size_t program_from = transcript.find('\x1b');
   ASSERT_NE(program_from, std::string::npos);
   EXPECT_EQ(first_unexpected_control(transcript.substr(program_from)), std::nullopt);
 }

@@ -113,6 +113,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
   other_properties_set_.clear();  // the reset's own
 
   error_file_ = temporary_file();
+  type(options_.typed_ahead);
   start_under_shell(argv);
 }
 

@@ -23,6 +23,8 @@ struct PtyOptions {
   bool emulator_answers = true;
   /// Played into the emulator before the program starts, as if an earlier program wrote it.
   std::string emulator_preamble;
+  /// Typed before the program starts, while the terminal is in the shell's mode (and echoes).
+  std::string typed_ahead;
   /// The program starts with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
   /// The folder the program starts in; empty: this process's working directory.
