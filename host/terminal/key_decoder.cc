@@ -72,6 +72,10 @@ void KeyDecoder::feed_ground(uint8_t byte) {
     emit({kBackspace, 0});
   } else if (byte < 0x80) {
     emit({byte, 0});
+  } else if (one_byte_charset_ != nullptr) {
+    if (const uint8_t cp866 = one_byte_charset_->cp866_of_typed(byte); cp866 != 0) {
+      emit({cp866, 0});
+    }
   } else if (byte >= 0xC2 && byte <= 0xDF) {
     code_point_ = byte & 0x1Fu;
     continuation_bytes_left_ = 1;

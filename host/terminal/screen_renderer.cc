@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "host/code_page/cp866_glyphs.h"
 #include "host/terminal/escape_sequences.h"
 
 namespace host {
@@ -81,7 +80,7 @@ void ScreenRenderer::draw_cells(std::string& out, const ScreenFrame& frame, Term
       // Each run starts with an absolute move, also after a run that ended in the last column.
       escape::append_cursor_move(out, row + 1, column + 1);
       for (; column < columns && needs_drawing(column); ++column) {
-        append_utf8(out, glyph_of(cells[column].character));
+        out += charset_.glyph(cells[column].character);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/interfaces/display.h"
+#include "host/terminal/terminal_charset.h"
 
 namespace host {
 
@@ -16,10 +17,14 @@ struct TerminalSize {
 /// Turns screen frames into the bytes that bring the terminal up to date: the cells changed
 /// since the last frame, looked for in the rows the frame marks as changed, then the cursor. Moves
 /// are absolute only and nothing is written at or past the terminal's own size, so the terminal
-/// never wraps or scrolls by itself; every text byte goes out as the UTF-8 of its glyph, so no
-/// control byte reaches the terminal but the escape sequences and the bell.
+/// never wraps or scrolls by itself; every text byte goes out as its glyph in the terminal's
+/// charset, so no control byte reaches the terminal but the escape sequences and the bell.
 class ScreenRenderer {
  public:
+  /// With the glyphs of `charset`, which outlives the renderer.
+  explicit ScreenRenderer(const TerminalCharset& charset = TerminalCharset::utf8())
+      : charset_(charset) {}
+
   /// The bytes for `frame`: the whole terminal erased and everything drawn on the first frame,
   /// after `forget`, or when the size or the width changed.
   std::string render(const ScreenFrame& frame, TerminalSize size);
@@ -34,6 +39,7 @@ class ScreenRenderer {
   /// What the terminal now shows of `frame`'s cells, kept for the next frame and a redraw.
   void keep_drawn(const ScreenFrame& frame, bool everything);
 
+  const TerminalCharset& charset_;
   bool drawn_anything_ = false;
   bool cursor_shown_ = false;
   TerminalSize size_{};

@@ -139,9 +139,11 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     close(fd);
     return nullptr;
   }
+  auto charset = std::make_unique<const TerminalCharset>(TerminalCharset::of_locale());
+  auto hand_back = std::make_unique<HandBackPicture>(*charset);
   // A file description of its own, so that its O_NONBLOCK is nobody else's.
   const int ending_fd = open(kTerminalPath, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (!enter_raw_mode(fd, ending_fd)) {
+  if (!enter_raw_mode(fd, ending_fd, *hand_back)) {
     failure = std::string("no terminal to run on (") + kTerminalPath +
               " has no terminal modes): start it from a terminal";
     close(ending_fd);
@@ -169,12 +171,13 @@ std::unique_ptr<Terminal> open_terminal(std::string& failure) {
     cursor.row = static_cast<int16_t>(std::clamp(reported->row, 1, kScreenRows));
     cursor.column = static_cast<int16_t>(std::clamp(reported->column, 1, columns));
   }
-  return std::unique_ptr<Terminal>(new Terminal(fd, ending_fd, columns, size_in_raw_mode, cursor,
-                                                replies.type_ahead(), cooked_bytes_left,
-                                                !answered));
+  return std::unique_ptr<Terminal>(
+      new Terminal(fd, ending_fd, std::move(charset), std::move(hand_back), columns,
+                   size_in_raw_mode, cursor, replies.type_ahead(), cooked_bytes_left, !answered));
 }
 
-Terminal::Terminal(int fd, int ending_fd, int columns, TerminalSize size,
+Terminal::Terminal(int fd, int ending_fd, std::unique_ptr<const TerminalCharset> charset,
+                   std::unique_ptr<HandBackPicture> hand_back, int columns, TerminalSize size,
                    ScreenPosition cursor_at_start, const std::string& type_ahead,
                    int cooked_bytes_left, bool gone)
     : fd_(fd),
@@ -182,6 +185,10 @@ Terminal::Terminal(int fd, int ending_fd, int columns, TerminalSize size,
       columns_(columns),
       size_(size),
       cursor_at_start_(cursor_at_start),
+      charset_(std::move(charset)),
+      hand_back_(std::move(hand_back)),
+      decoder_(*charset_),
+      renderer_(*charset_),
       cooked_bytes_left_(cooked_bytes_left),
       gone_(gone) {
   for (const char byte : type_ahead) {
@@ -203,6 +210,8 @@ void Terminal::show(const ScreenFrame& frame) {
     size_ = size_of(fd_);
     renderer_.forget();
   }
+  // Ready before the frame goes out: an ending meanwhile hands back what the model holds.
+  hand_back_->update(frame, size_);
   write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
   end_start();  // the run is under way: it drew its first frame
 }
@@ -212,6 +221,7 @@ void Terminal::repaint_if_asked() {
     return;
   }
   size_ = size_of(fd_);
+  hand_back_->resize(size_);
   write_to_terminal(fd_, renderer_.redraw(size_));
 }
 

@@ -6,8 +6,10 @@
 
 #include "host/interfaces/display.h"
 #include "host/interfaces/keyboard.h"
+#include "host/terminal/hand_back_picture.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_renderer.h"
+#include "host/terminal/terminal_charset.h"
 
 namespace host {
 
@@ -30,7 +32,8 @@ class Terminal : public Display, public Keyboard {
   /// One write with the changed cells, the cursor, and a bell per beep. The first frame, and
   /// the first after a stop or a resize, clears the whole terminal and draws everything.
   void show(const ScreenFrame& frame) override;
-  /// The saved mode back, colours reset, cursor shown where the last frame put it.
+  /// The saved mode back, the last frame's text left as it stands in the terminal's own colours,
+  /// the cursor shown where the last frame put it.
   void hand_back() override;
 
   /// Keys typed before the start-up replies first. Reads one byte at a time, so the keys not
@@ -44,8 +47,10 @@ class Terminal : public Display, public Keyboard {
 
  private:
   friend std::unique_ptr<Terminal> open_terminal(std::string& failure);
-  Terminal(int fd, int ending_fd, int columns, TerminalSize size, ScreenPosition cursor_at_start,
-           const std::string& type_ahead, int cooked_bytes_left, bool gone);
+  Terminal(int fd, int ending_fd, std::unique_ptr<const TerminalCharset> charset,
+           std::unique_ptr<HandBackPicture> hand_back, int columns, TerminalSize size,
+           ScreenPosition cursor_at_start, const std::string& type_ahead, int cooked_bytes_left,
+           bool gone);
 
   /// One byte into the decoder, or the silence after a sequence began; false when gone.
   bool read_key_byte();
@@ -55,6 +60,8 @@ class Terminal : public Display, public Keyboard {
   int columns_;
   TerminalSize size_;  // read at start and when a repaint is asked for, never per frame
   ScreenPosition cursor_at_start_;
+  std::unique_ptr<const TerminalCharset> charset_;  // made once at the start
+  std::unique_ptr<HandBackPicture> hand_back_;      // where the signal handlers find it
   KeyDecoder decoder_;
   ScreenRenderer renderer_;
   int cooked_bytes_left_;  // still queued from before raw mode, where Enter became LF

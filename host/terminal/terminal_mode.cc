@@ -11,6 +11,7 @@
 
 #include "host/ending_signals/ending_signals.h"
 #include "host/terminal/escape_sequences.h"
+#include "host/terminal/hand_back_picture.h"
 #include "host/terminal/write_to_terminal.h"
 
 namespace host {
@@ -21,6 +22,7 @@ namespace {
 struct ModeState {
   int fd = -1;
   int ending_fd = -1;  // the same terminal, non-blocking: the handlers never wait for output
+  const HandBackPicture* hand_back = nullptr;
   termios saved{};
   termios raw{};
   struct sigaction previous_ending[NSIG] {};
@@ -31,7 +33,6 @@ struct ModeState {
 };
 ModeState state;
 volatile sig_atomic_t repaint_requested = 0;
-
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -75,8 +76,7 @@ void restore_terminal_at_once() {
   }
   const sigset_t mask_before = hold_sigttou();
   tcsetattr(state.fd, TCSANOW, &state.saved);
-  write_what_fits(state.ending_fd, escape::kResetColours);
-  write_what_fits(state.ending_fd, escape::kShowCursor);
+  write_what_fits(state.ending_fd, state.hand_back->bytes());
   let_sigttou_in(mask_before);
 }
 
@@ -167,13 +167,14 @@ bool ignored(int signal_number) {
 
 }  // namespace
 
-bool enter_raw_mode(int fd, int ending_fd) {
+bool enter_raw_mode(int fd, int ending_fd, const HandBackPicture& hand_back) {
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) {
     return false;
   }
   state.fd = fd;
   state.ending_fd = ending_fd;
+  state.hand_back = &hand_back;
   state.saved = saved;
   state.raw = saved;
   cfmakeraw(&state.raw);
@@ -210,9 +211,8 @@ void leave_raw_mode() {
   if (run_holds_the_terminal()) {
     const sigset_t sigttou_before = hold_sigttou();
     tcsetattr(state.fd, TCSANOW, &state.saved);
-    // The terminal may have hung up: no matter.
-    write_to_terminal(state.fd, escape::kResetColours);
-    write_to_terminal(state.fd, escape::kShowCursor);
+    write_to_terminal(state.fd,
+                      state.hand_back->bytes());  // the terminal may have hung up: no matter
     let_sigttou_in(sigttou_before);
   }
   for (const int signal_number : ending_signals()) {

@@ -4,20 +4,23 @@ struct pollfd;
 
 namespace host {
 
+class HandBackPicture;
+
 /// Puts the terminal `fd` in raw mode for the run (what cfmakeraw clears: no echo, no line
 /// editing, no signals from keys, no CR/LF translation, no output processing), entered with
 /// TCSANOW so that keys already typed stay queued. Until `leave_raw_mode`, every ending restores
-/// the saved mode, resets the colours and shows the cursor: each signal whose default action
-/// ends the process restores, then ends it as the signal would have (one ignored at start stays
-/// ignored, unless it reports a fault); SIGTSTP restores and stops, SIGCONT (after any stop)
-/// enters raw mode again and asks for a repaint when the run is in the foreground, SIGWINCH only
-/// asks for a repaint. A handler never waits: it writes through `ending_fd`, the same terminal
-/// opened apart with O_NONBLOCK (-1: nothing is written), holds SIGTTOU while it restores, and
-/// leaves alone a terminal that another job has taken in its own mode. One terminal per
-/// process. False when `fd` has no terminal modes; nothing is changed then.
-bool enter_raw_mode(int fd, int ending_fd);
+/// the saved mode and sends the bytes of `hand_back` (the screen in the terminal's own
+/// colours; `hand_back` outlives raw mode): each signal whose default action ends the process
+/// restores, then ends it as the signal would have (one ignored at start stays ignored, unless it
+/// reports a fault); SIGTSTP restores and stops, SIGCONT (after any stop) enters raw mode again and
+/// asks for a repaint when the run is in the foreground, SIGWINCH only asks for a repaint. A
+/// handler never waits: it writes through `ending_fd`, the same terminal opened apart with
+/// O_NONBLOCK (-1: nothing is written), holds SIGTTOU while it restores, and leaves alone a
+/// terminal that another job has taken in its own mode. One terminal per process. False when `fd`
+/// has no terminal modes; nothing is changed then.
+bool enter_raw_mode(int fd, int ending_fd, const HandBackPicture& hand_back);
 
-/// The saved mode back (TCSANOW), colours reset, cursor shown, the signals as they were. The
+/// The saved mode back (TCSANOW), the screen handed back, the signals as they were. The
 /// stop and continue handlers go first, so nothing can put raw mode back afterwards. Nothing
 /// when raw mode is not in force.
 void leave_raw_mode();

@@ -183,6 +183,30 @@ INSTANTIATE_TEST_SUITE_P(HupIntTerm, SuspendedOutput, ::testing::Values(SIGHUP, 
                            return signal_name(info.param);
                          });
 
+class HandBack : public ::testing::TestWithParam<int> {};
+
+// The screen the signal found stays, text, places and cursor, in the terminal's own colours,
+// so that the shell goes on in the user's.
+TEST_P(HandBack, AfterAnEndingSignalTheScreenStaysInTheTerminalsOwnColours) {
+  fakes::TempDirectory directory;
+  PtySession session({kGpnconv});
+  start_typing(session);
+  const std::vector<std::string> screen = session.rows(1, session.rows());
+  const e2e::Position cursor = session.cursor();
+  ASSERT_EQ(cursor, (e2e::Position{1, 25}));
+  session.send_signal(GetParam());
+  ASSERT_TRUE(ended_by(session.wait_for_exit(kPatience), GetParam()));
+  EXPECT_EQ(session.rows(1, session.rows()), screen) << dump(session);
+  EXPECT_EQ(session.cursor(), cursor);
+  EXPECT_EQ(e2e::first_cell_not_in_default_colours(session), std::nullopt);
+  e2e::expect_terminal_left_as_found(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(HupIntTerm, HandBack, ::testing::Values(SIGHUP, SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return signal_name(info.param);
+                         });
+
 // A job that the shell took the terminal from, then ended as the shell's `kill` does: the
 // ending signal, then SIGCONT.
 struct ShellCase {

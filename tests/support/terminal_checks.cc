@@ -27,7 +27,7 @@ bool exited_with_zero(std::optional<int> status) {
 
 void expect_terminal_left_as_found(const PtySession& session) {
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
-  EXPECT_TRUE(session.transcript().ends_with("\x1b[0m\x1b[?25h"));
+  EXPECT_TRUE(session.transcript().ends_with("\x1b[?25h"));
   EXPECT_EQ(first_unexpected_control(session.transcript()), std::nullopt);
   EXPECT_EQ(session.lines_scrolled_off(), 0);
   EXPECT_TRUE(session.other_properties_set().empty()) << "title, modes or mouse changed";
@@ -36,6 +36,19 @@ void expect_terminal_left_as_found(const PtySession& session) {
   const VTermColor background = session.pen_background();
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&foreground));
   EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&background));
+  EXPECT_EQ(first_cell_not_in_default_colours(session), std::nullopt);
+}
+
+std::optional<Position> first_cell_not_in_default_colours(const PtySession& session) {
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      const VTermScreenCell cell = session.cell(row, column);
+      if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+        return Position{row, column};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e
