@@ -9,7 +9,7 @@
 set -eu
 build_packages="cmake ninja-build g++"
 package_packages="build-essential debhelper lintian devscripts man-db"
-test_packages="clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base clang-format git $package_packages"
+test_packages="clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base clang-format git locales $package_packages"
 bench_packages="libbenchmark-dev valgrind strace mawk"
 case "${1:-build}" in
   build) packages="$build_packages" ;;

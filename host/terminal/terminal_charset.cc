@@ -111,6 +111,10 @@ TerminalCharset TerminalCharset::of_locale() {
   }
   const std::string codeset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
+  return for_codeset(codeset);
+}
+
+TerminalCharset TerminalCharset::for_codeset(std::string_view codeset) {
   for (const char* cyrillic : kCyrillicCharsets) {
     if (codeset == cyrillic) {
       return TerminalCharset(cyrillic);

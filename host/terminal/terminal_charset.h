@@ -18,6 +18,8 @@ class TerminalCharset {
   /// iconv, a glyph the charset lacks shown as "?"; UTF-8 for every other, the ASCII-only
   /// locales (C, POSIX) among them, whose terminal is most often a UTF-8 one elsewhere.
   static TerminalCharset of_locale();
+  /// The tables for `codeset` as nl_langinfo(CODESET) names it, by the rules of `of_locale`.
+  static TerminalCharset for_codeset(std::string_view codeset);
   /// One UTF-8 charset for every user that is given none.
   static const TerminalCharset& utf8();
 

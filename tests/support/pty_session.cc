@@ -75,6 +75,30 @@ void append_utf8(std::string& out, uint32_t code_point) {
   }
 }
 
+/// `bytes` through `converter`, a byte it cannot convert as "?"; unchanged without one.
+std::string recode(iconv_t converter, std::string_view bytes) {
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    return std::string(bytes);
+  }
+  std::string out;
+  std::string input(bytes);
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  while (in_left > 0) {
+    char buffer[256];
+    char* next = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = iconv(converter, &in, &in_left, &next, &room);
+    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += '?';
+      ++in;
+      --in_left;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
@@ -113,6 +137,13 @@ PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
   other_properties_set_.clear();  // the reset's own
 
   error_file_ = temporary_file();
+  if (!options_.terminal_charset.empty()) {
+    decode_ = iconv_open("UTF-8", options_.terminal_charset.c_str());
+    encode_ = iconv_open(options_.terminal_charset.c_str(), "UTF-8");
+    if (decode_ == reinterpret_cast<iconv_t>(-1) || encode_ == reinterpret_cast<iconv_t>(-1)) {
+      fail("iconv_open " + options_.terminal_charset);
+    }
+  }
   type(options_.typed_ahead);
   start_under_shell(argv);
 }
@@ -249,6 +280,11 @@ PtySession::~PtySession() {
   int status = 0;
   waitpid(shell_, &status, 0);
   vterm_free(vterm_);
+  for (const iconv_t converter : {decode_, encode_}) {
+    if (converter != reinterpret_cast<iconv_t>(-1)) {
+      iconv_close(converter);
+    }
+  }
   close(master_);
   close(slave_);
   close(events_);
@@ -256,7 +292,9 @@ PtySession::~PtySession() {
   close(error_file_);
 }
 
-void PtySession::type(std::string_view bytes) {
+void PtySession::type(std::string_view text) {
+  const std::string encoded = recode(encode_, text);
+  std::string_view bytes = encoded;
   while (!bytes.empty()) {
     const ssize_t written = write(master_, bytes.data(), bytes.size());
     if (written < 0 && errno == EAGAIN) {
@@ -291,7 +329,9 @@ void PtySession::pump_once(milliseconds wait) {
       return;
     }
     transcript_.append(buffer, static_cast<std::size_t>(got));
-    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+    const std::string shown =
+        recode(decode_, std::string_view(buffer, static_cast<std::size_t>(got)));
+    vterm_input_write(vterm_, shown.data(), shown.size());
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iconv.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -31,6 +32,9 @@ struct PtyOptions {
   std::string directory;
   /// LC_ALL for the program; empty: this process's environment.
   std::string locale;
+  /// The charset the user's terminal speaks (an iconv name); empty: UTF-8. What the program
+  /// writes is decoded from it for the emulator, and what a test types (UTF-8) encoded into it.
+  std::string terminal_charset;
 };
 
 struct Position {
@@ -51,8 +55,8 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  /// Keys as the terminal sends them.
-  void type(std::string_view bytes);
+  /// Keys as the terminal sends them; `text` is UTF-8, sent in the terminal's charset.
+  void type(std::string_view text);
   /// Feeds what the program wrote meanwhile to the emulator, waiting up to `wait` for it.
   void pump(milliseconds wait) { pump_once(wait); }
   /// Feeds the program's output to the emulator until `done` holds; false on timeout.
@@ -137,6 +141,8 @@ class PtySession {
   void tell_shell(char command);
 
   PtyOptions options_;
+  iconv_t decode_ = reinterpret_cast<iconv_t>(-1);  // from the terminal's charset to UTF-8
+  iconv_t encode_ = reinterpret_cast<iconv_t>(-1);
   int rows_;
   int columns_;
   int master_ = -1;
