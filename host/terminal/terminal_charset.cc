@@ -1,12 +1,12 @@
 #include "host/terminal/terminal_charset.h"
 
+#include <clocale>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 #include "host/code_page/cp866_glyphs.h"
 
@@ -104,13 +104,13 @@ TerminalCharset::TerminalCharset(const char* charset) : TerminalCharset() {
 }
 
 TerminalCharset TerminalCharset::of_locale() {
-  // A locale object of its own: the process's own locale stays "C" for everything else.
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) {
+  // Only asked for: the program's own locale stays as it was for everything else.
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
     return {};  // a locale that is not installed
   }
-  const std::string codeset = nl_langinfo_l(CODESET, locale);
-  freelocale(locale);
+  const std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, before.c_str());
   return for_codeset(codeset);
 }
 
