@@ -7,6 +7,9 @@
 // converter's run otherwise than normally (no separator, no end marker) ends this with status 1.
 //   floor gpn|gen SOURCE RESULT show
 // With `show`, each .GEN header goes to /dev/tty in one write, as the least showing it can cost.
+//   floor gpn|gen SOURCE RESULT gathered
+// With `gathered`, the same requests go into a buffer of 64 KiB, written when the next does not
+// fit and at the end: the least a run from the command line can cost.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -99,18 +102,38 @@ class BlockReader {
 
 class Result {
  public:
-  explicit Result(int fd) : fd_(fd) {}
+  Result(int fd, bool gathered) : fd_(fd), gathered_(gathered) {}
+  ~Result() { write_out(); }
   /// One request, none for an empty value.
   void write(std::string_view bytes) {
+    if (!gathered_) {
+      write_now(bytes);
+      return;
+    }
+    if (bytes.size() > sizeof buffer_ - used_) {
+      write_out();
+    }
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void line_end() { write("\r\n"); }
+
+ private:
+  void write_now(std::string_view bytes) {
     if (!bytes.empty() &&
         ::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
       fail("write refused");
     }
   }
-  void line_end() { write("\r\n"); }
+  void write_out() {
+    write_now({buffer_, used_});
+    used_ = 0;
+  }
 
- private:
   int fd_;
+  bool gathered_;
+  char buffer_[64 * 1024];
+  std::size_t used_ = 0;
 };
 
 /// The header of a .GEN section on row 13 from column 20, the cursor put back on row 14.
@@ -242,9 +265,10 @@ void convert_gen(BlockReader& source, Result& result, HeaderDisplay& display) {
 
 int main(int argc, char** argv) {
   const bool show = argc == 5 && std::strcmp(argv[4], "show") == 0;
-  if ((argc != 4 && !show) ||
+  const bool gathered = argc == 5 && std::strcmp(argv[4], "gathered") == 0;
+  if ((argc != 4 && !show && !gathered) ||
       (std::strcmp(argv[1], "gpn") != 0 && std::strcmp(argv[1], "gen") != 0)) {
-    std::fprintf(stderr, "usage: %s gpn|gen SOURCE RESULT [show]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s gpn|gen SOURCE RESULT [show|gathered]\n", argv[0]);
     return 2;
   }
   const int source_fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -253,7 +277,7 @@ int main(int argc, char** argv) {
     fail("cannot open the files");
   }
   BlockReader source(source_fd);
-  Result result(result_fd);
+  Result result(result_fd, gathered);
   if (std::strcmp(argv[1], "gpn") == 0) {
     convert_gpn(source, result);
   } else {

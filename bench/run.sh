@@ -3,6 +3,7 @@
 #   bench/run.sh data         seeded sources in build/bench/data (1,000,000 data lines and small)
 #   bench/run.sh converters   both converters against the floor on 1,000,000 lines [RUNS, 7]
 #   bench/run.sh sections     the same with .GEN sections of 100 lines instead of 1,000 [RUNS, 7]
+#   bench/run.sh command-line both converters from the command line against both floors and mawk [RUNS, 5]
 #   bench/run.sh syscalls     system calls per data line, converters and floor (strace)
 #   bench/run.sh memory       peak resident memory at 10,000 and at 1,000,000 data lines
 #   bench/run.sh startup      start to the first prompt, and CPU while waiting for a key [RUNS, 20]
@@ -58,6 +59,12 @@ converters() {
 sections() {
   data
   "$BIN/bench/converter_runs" "$DATA/sections-100" "$LINES" "${1:-7}"
+}
+
+command_line() {
+  need mawk mawk
+  data
+  "$BIN/bench/command_line_runs" "$DATA/large" "$LINES" "${1:-5}"
 }
 
 # "name calls" lines, the total among them, from strace -c -U name,calls output $1 into $2.
@@ -178,6 +185,10 @@ profile() {
 }
 
 case "${1:-}" in
+command-line)
+  shift
+  command_line "$@"
+  ;;
 data | converters | sections | syscalls | memory | startup | pause | micro | profile)
   command=$1
   shift
@@ -187,6 +198,7 @@ all)
   data
   converters
   sections
+  command_line
   syscalls
   memory
   startup
@@ -195,7 +207,7 @@ all)
   profile
   ;;
 *)
-  sed -n '2,13p' "$0" >&2
+  sed -n '2,14p' "$0" >&2
   exit 2
   ;;
 esac

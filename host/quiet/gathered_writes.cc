@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "host/ending_signals/ending_signals.h"
 #include "host/posix_io/errno_failures.h"
@@ -144,8 +145,9 @@ std::optional<DosFailure> write_pending(const HeldSignals& held) {
 }  // namespace
 
 GatheredWrites::GatheredWrites(DosFiles& files)
-    : files_(files), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-  runs_.reserve(kMaxRuns);
+    : files_(files),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      runs_(std::make_unique_for_overwrite<MarkedRun[]>(kMaxRuns)) {
   struct sigaction action {};
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
@@ -187,11 +189,48 @@ DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
 
 std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string_view bytes,
                                                   RequestMark mark) {
+  // Nearly every request fits: a copy, and a new run when its statement is another.
+  if (handle == gathered_ && bytes.size() <= kBufferSize - used_) [[likely]] {
+    if (mark != last_mark_) {
+      if (run_count_ == kMaxRuns) [[unlikely]] {
+        return write_marked(handle, bytes, mark);
+      }
+      runs_[run_count_++] = {used_, mark};
+      last_mark_ = mark;
+    }
+    gather(bytes);
+    return std::nullopt;
+  }
+  return write_marked(handle, bytes, mark);
+}
+
+void GatheredWrites::gather(std::string_view bytes) {
+  char* into = buffer_.get() + used_;
+  const char* from = bytes.data();
+  const std::size_t size = bytes.size();
+  // Most requests are a few bytes: copies of a fixed size that overlap cost less than a call.
+  if (size >= 8 && size <= 16) {
+    std::memcpy(into, from, 8);
+    std::memcpy(into + size - 8, from + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(into, from, 4);
+    std::memcpy(into + size - 4, from + size - 4, 4);
+  } else if (size >= 2 && size < 4) {
+    std::memcpy(into, from, 2);
+    std::memcpy(into + size - 2, from + size - 2, 2);
+  } else {
+    std::memcpy(into, from, size);
+  }
+  used_ += size;
+  pending.complete.store(used_, std::memory_order_release);
+}
+
+std::optional<WriteFailure> GatheredWrites::write_marked(FileHandle handle, std::string_view bytes,
+                                                         RequestMark mark) {
   if (handle != gathered_) {
     return files_.write(handle, bytes, mark);
   }
-  const bool new_run = runs_.empty() || runs_.back().mark != mark;
-  if (bytes.size() > kBufferSize - used_ || (new_run && runs_.size() == kMaxRuns)) [[unlikely]] {
+  if (bytes.size() > kBufferSize - used_ || (mark != last_mark_ && run_count_ == kMaxRuns)) {
     if (std::optional<WriteFailure> failed = write_out_gathered()) {
       return failed;  // this request is never made: the run stops at the one that failed
     }
@@ -199,14 +238,11 @@ std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string
       return files_.write(handle, bytes, mark);
     }
   }
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-  if (!runs_.empty() && runs_.back().mark == mark) {
-    runs_.back().end = used_;
-  } else {
-    runs_.push_back({used_, mark});
+  if (mark != last_mark_) {
+    runs_[run_count_++] = {used_, mark};
+    last_mark_ = mark;
   }
-  pending.complete.store(used_, std::memory_order_release);
+  gather(bytes);
   return std::nullopt;
 }
 
@@ -238,15 +274,17 @@ std::optional<WriteFailure> GatheredWrites::write_out_gathered() {
     if (errno == EPIPE) {
       cause_ = FailureCause::reader_gone;
     }
-    // The run that holds the first byte the file did not take.
+    // The run that holds the first byte the file did not take: the last to begin at or before
+    // it (the first begins at 0).
     const std::size_t written = pending.written;
-    const auto run = std::upper_bound(
-        runs_.begin(), runs_.end(), written,
-        [](std::size_t offset, const MarkedRun& marked) { return offset < marked.end; });
-    failed = WriteFailure{*failure, run->mark};
+    const MarkedRun* behind = std::upper_bound(
+        runs_.get(), runs_.get() + run_count_, written,
+        [](std::size_t offset, const MarkedRun& marked) { return offset < marked.start; });
+    failed = WriteFailure{*failure, std::prev(behind)->mark};
   }
   used_ = 0;
-  runs_.clear();
+  run_count_ = 0;
+  last_mark_ = kNoMark;
   pending.written = 0;
   pending.complete = 0;
   return failed;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "host/interfaces/dos_files.h"
 #include "host/interfaces/failure_cause.h"
@@ -48,20 +47,30 @@ class GatheredWrites final : public DosFiles {
   FailureCause failure_cause() const { return cause_; }
 
  private:
-  /// Requests that follow one another under one mark, as one: where the last of them ends.
+  /// Requests that follow one another under one mark, as one: where the first of them begins.
   struct MarkedRun {
-    std::size_t end;
+    std::size_t start;
     RequestMark mark;
   };
   static constexpr std::size_t kMaxRuns = kBufferSize / 8;
+  /// No request's mark: the next request begins a run.
+  static constexpr RequestMark kNoMark = ~RequestMark{0};
 
+  /// A request the buffer has room for.
+  void gather(std::string_view bytes);
+  /// Any other request; kept out of write, so that the common case is a copy and no more.
+  [[gnu::noinline]] std::optional<WriteFailure> write_marked(FileHandle handle,
+                                                             std::string_view bytes,
+                                                             RequestMark mark);
   std::optional<WriteFailure> write_out_gathered();
 
   DosFiles& files_;
   FileHandle gathered_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  std::vector<MarkedRun> runs_;
+  RequestMark last_mark_ = kNoMark;
+  std::unique_ptr<MarkedRun[]> runs_;
+  std::size_t run_count_ = 0;
   FailureCause cause_ = FailureCause::unknown;
 };
 

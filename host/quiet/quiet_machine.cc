@@ -23,7 +23,7 @@ QuietMachine::QuietMachine(std::string source_path, std::string result_path,
       files_({std::string(kSourceKeys).append(extension), std::move(source_path)},
              {std::string(kResultKeys).append(extension), std::move(result_path)}) {
   if (writes == ResultWrites::gathered) {
-    gathered_.emplace(files_);
+    gathered_.emplace(read_ahead_.emplace(files_));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "host/quiet/gathered_writes.h"
 #include "host/quiet/named_files.h"
 #include "host/quiet/quiet_console.h"
+#include "host/quiet/read_ahead.h"
 #include "host/serial_ports/linux_serial_ports.h"
 
 namespace host {
@@ -16,8 +17,9 @@ namespace host {
 /// This Linux machine for a run with no terminal: nothing is drawn, the dialogue's two names are
 /// typed before the run starts, a pause takes no time, and the names the dialogue makes from
 /// them (`extension` appended) open `source_path` and `result_path`. No terminal is opened.
-/// The write requests to the result are gathered (see GatheredWrites) unless each is to be
-/// written at once, for a reader that watches the result grow.
+/// The write requests to the result are gathered (see GatheredWrites) and a source on disk read
+/// ahead (see ReadAhead), unless each request is to be written at once, for a reader that
+/// watches the result grow.
 class QuietMachine {
  public:
   enum class ResultWrites { gathered, each_at_once };
@@ -42,6 +44,7 @@ class QuietMachine {
   TypedKeyboard keyboard_;
   QuietTimer timer_;
   NamedFiles files_;
+  std::optional<ReadAhead> read_ahead_;
   std::optional<GatheredWrites> gathered_;
   LinuxPrinters printers_;
   LinuxSerialPorts serial_ports_;

@@ -29,13 +29,13 @@ struct Request {
   RequestMark mark;
 };
 
-// Requests of 1 to 13 bytes, three of them at a time under one mark as one statement makes
+// Requests of 1 to 19 bytes, three of them at a time under one mark as one statement makes
 // them, past two buffers in all: the buffer is written out when full as well as at the end.
 std::vector<Request> many_requests() {
   std::vector<Request> requests;
   std::size_t total = 0;
   for (int i = 0; total < 2 * GatheredWrites::kBufferSize + 100; ++i) {
-    const std::size_t size = static_cast<std::size_t>(i * 7 % 13 + 1);
+    const std::size_t size = static_cast<std::size_t>(i * 7 % 19 + 1);
     requests.push_back({std::string(size, static_cast<char>('a' + i % 26)),
                         static_cast<RequestMark>(1000 + i / 3)});
     total += size;
