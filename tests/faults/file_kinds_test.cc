@@ -168,6 +168,27 @@ class FedFifo {
   int fd_ = -1;
 };
 
+/// The first `count` lines of `lines`, each with its CR LF.
+std::string first_lines(const std::string& lines, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    end = lines.find("\r\n", end) + 2;
+  }
+  return lines.substr(0, end);
+}
+
+/// How many lines of `source` a run has converted when it waits for the block behind the
+/// first `blocks` of 128 bytes: those whose line end and the byte behind it lie within them.
+std::size_t lines_within_blocks(const std::string& source, std::size_t blocks) {
+  const std::size_t read = blocks * 128;
+  std::size_t count = 0;
+  for (std::size_t at = source.find("\r\n"); at != std::string::npos && at + 2 < read;
+       at = source.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
 // The first run is stopped half-way by its source, a FIFO fed in two parts; the second run,
 // with the same result, is refused and truncates nothing; the first then ends with its whole
 // result.
@@ -176,11 +197,15 @@ TEST_F(FileKinds, AResultThatAnotherRunIsWritingIs75) {
   TempDirectory::write_file("SECOND.GPN", source);
   ProgramRun first("first", "out");
   ASSERT_TRUE(first.typed) << dump(first.session);
+  // Two whole blocks and part of a third, which the first run then waits for.
   const std::size_t half = 300;
   ASSERT_TRUE(first_source.open() && first_source.feed(source.substr(0, half)));
+  const std::string written_by_first =
+      first_lines(converted(source), lines_within_blocks(source, half / 128));
+  ASSERT_GT(written_by_first.size(), 0u);
   ASSERT_TRUE(first.session.pump_until(
-      [] { return !TempDirectory::contents_of("OUT.GPN").empty(); }, kPatience));
-  const std::string written_by_first = TempDirectory::contents_of("OUT.GPN");
+      [&] { return TempDirectory::contents_of("OUT.GPN") == written_by_first; }, kPatience))
+      << TempDirectory::contents_of("OUT.GPN");
 
   ProgramRun second("second", "out");
   ASSERT_TRUE(second.typed) << dump(second.session);
