@@ -337,5 +337,35 @@ TEST_F(FileKinds, AResultWithNoRoomToBeMadeIs61) {
   EXPECT_EQ(said, "");
 }
 
+// A directory bind-mounted read-only in a mount namespace of the child's own: the result
+// there is write-protected. The mount goes before the child does, so the run's directory can
+// be removed. Mounting needs root.
+TEST_F(FileKinds, AResultOnAReadOnlyFileSystemIs70) {
+  const std::string said = fakes::in_child(
+      [&] {
+        fakes::ProgramRig rig;
+        TempDirectory::write_file("SRC.GPN", source);
+        fs::create_directory("ro");
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("ro", "ro", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+          return std::string("cannot mount");
+        }
+        rig.run<gpnconv::GpnConverter>("src", "ro/out");
+        bool reported = false;
+        for (int row = 1; row <= 25; ++row) {
+          reported = reported || rig.report_on_row(row) == fakes::ProgramRig::report_text(0, 70);
+        }
+        ::umount2("ro", MNT_DETACH);
+        return reported ? std::string() : "no report of 70:\n" + rig.screen();
+      },
+      kPatience);
+  if (said == "cannot mount") {
+    GTEST_SKIP() << "no read-only bind mount can be made here (needs root and mount namespaces)";
+  }
+  EXPECT_EQ(said, "");
+}
+
 }  // namespace
 }  // namespace faults
