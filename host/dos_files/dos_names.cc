@@ -53,11 +53,16 @@ std::string joined(const std::string& directory, std::string_view component) {
 }
 
 // The first entry of `directory` in byte order that matches `component` with the letters
-// folded, if there is one. A directory that cannot be read is a failure, not a missing name.
+// folded, if there is one. A directory that cannot be read is a failure, not a missing name,
+// but for a result in a directory one may write and not read (a drop box): there the name is
+// used as spelled, as the shell's ">" uses it.
 DosResult<std::optional<std::string>> folded_match(const std::string& directory,
                                                    std::string_view component,
                                                    Direction direction) {
   DIR* entries = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (entries == nullptr && errno == EACCES && direction == Direction::writing) {
+    return std::optional<std::string>();
+  }
   if (entries == nullptr) {
     return failure_of(errno, direction);
   }

@@ -1,6 +1,7 @@
 // The lookup without regard to case: Cyrillic letters fold like a to z, and a lookup that
 // cannot read its directory, or a result that finds no room, fails as itself, never as a
-// missing file.
+// missing file; only a result in a directory one may write but not read takes its name as
+// spelled.
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -13,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+#include "host/dos_files/dos_names.h"
+#include "tests/support/child_process.h"
 #include "tests/support/descriptor_limit.h"
 #include "tests/unit/files/files_fixture.h"
 
@@ -133,16 +136,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ::chmod("dir", 0311);
                     },
                     plain_user, "dir/data.txt", FileMode::input, 75},
-        // The directory may be written but not read: the result is not made beside the file.
-        FailureCase{"unreadable_directory_result",
+        // A source in a drop box is found only as spelled.
+        FailureCase{"drop_box_source",
                     [] {
                       std::filesystem::create_directory("dir");
                       put("dir/data.txt", "other\r\n");
                       put("data.txt", "data\r\n");
-                      ::chmod("dir", 0333);
+                      ::chmod("dir", 0733);
                     },
-                    plain_user, "dir/data.txt", FileMode::output, 75}),
+                    plain_user, "dir/data.txt", FileMode::input, 75}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A drop box: a directory one may write and search but not read. A result there is made as
+// spelled, as the shell's ">" makes it, beside a file that only a case-blind match would find.
+TEST_F(Lookup, AResultInADirectoryThatCannotBeReadTakesItsNameAsSpelled) {
+  ::chmod(".", 0777);
+  std::filesystem::create_directory("box");
+  put("box/data.txt", "other\r\n");
+  ::chmod("box", 0733);
+  const std::string said = fakes::in_child(
+      [&] {
+        if (!plain_user()) {
+          return std::string("no plain user");
+        }
+        std::string wrong;
+        const host::DosResult<std::string> result =
+            host::looked_up_path("box/DATA.TXT", host::Direction::writing);
+        if (result.failed() || result.value() != "box/DATA.TXT") {
+          wrong += "the lookup for writing did not give the name as spelled; ";
+        }
+        const int code = raised_code([&] {
+          files.open_file("box/data.txt", FileMode::output, 2);
+          files.write_text(2, "new");
+        });
+        if (code != 0) {
+          wrong += "the result was refused with " + std::to_string(code) + "; ";
+        }
+        return wrong;
+      },
+      std::chrono::seconds(20));
+  if (said == "no plain user") {
+    GTEST_SKIP() << "run as root, the test cannot become the user nobody, and root reads "
+                    "every directory";
+  }
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(contents_of("box/DATA.TXT"), "new");
+  EXPECT_EQ(contents_of("box/data.txt"), "other\r\n");
+}
 
 // A file system with room for its root and one file: the result cannot be made. A mount needs
 // root and a mount namespace of the child's own.
