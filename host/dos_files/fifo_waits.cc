@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <optional>
 #include <thread>
 
 #include "host/posix_io/errno_failures.h"
@@ -21,9 +23,28 @@ using Clock = std::chrono::steady_clock;
 /// wakes no poll, and a reader that comes wakes no open.
 constexpr std::chrono::milliseconds kLookAgain{50};
 
+/// How many symbolic links a name may go through, as the kernel allows.
+constexpr int kMostLinks = 40;
+
 bool is_fifo(const std::string& path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+/// Where the symbolic link `path` points, a relative target taken from the link's directory;
+/// nothing when `path` is no link.
+std::optional<std::string> link_target(const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+  if (length < 0) {
+    return std::nullopt;
+  }
+  target.resize(static_cast<std::size_t>(length));
+  const std::size_t slash = path.rfind('/');
+  if (target.starts_with('/') || slash == std::string::npos) {
+    return target;
+  }
+  return path.substr(0, slash + 1) + target;
 }
 
 }  // namespace
@@ -31,19 +52,35 @@ bool is_fifo(const std::string& path) {
 int open_for_writing(const std::string& path, bool& made) {
   made = false;
   const Clock::time_point deadline = Clock::now() + kFifoPatience;
+  std::string name = path;
+  int links = 0;
   for (;;) {
-    const int fd = open_without_waiting(path, O_WRONLY);
+    const int fd = open_without_waiting(name, O_WRONLY);
     if (fd >= 0) {
       return fd;
     }
     if (errno == ENOENT) {
-      const int new_fd = open_without_waiting(path, O_WRONLY | O_CREAT, 0666);
-      made = new_fd >= 0;
-      return new_fd;
+      // Made by this open or not at all: a name that appears meanwhile is opened again as
+      // the existing file it is, and a link to no file is followed to the file it names.
+      const int new_fd = open_without_waiting(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (new_fd >= 0 || errno != EEXIST) {
+        made = new_fd >= 0;
+        return new_fd;
+      }
+      if (const std::optional<std::string> target = link_target(name)) {
+        if (++links > kMostLinks) {
+          errno = ELOOP;
+          return -1;
+        }
+        name = *target;
+      } else if (Clock::now() >= deadline) {
+        return -1;  // a name that comes and goes all the time
+      }
+      continue;
     }
     // ENXIO: a FIFO that nobody reads (or a device that is not there).
     const int error = errno;
-    if (error != ENXIO || !is_fifo(path) || Clock::now() >= deadline) {
+    if (error != ENXIO || !is_fifo(name) || Clock::now() >= deadline) {
       errno = error;
       return -1;
     }

@@ -108,6 +108,18 @@ TEST_F(Opening, AnOutputFileIsEmptiedAtOnceOrMadeWithTheNameAsGiven) {
   EXPECT_FALSE(exists("fresh.gpn"));
 }
 
+// A link to no file makes the file it names, each link's target taken from its own directory.
+TEST_F(Opening, AResultLinkedToNoFileMakesTheFileTheLinksName) {
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("sub/first", "OUT.GPN");
+  std::filesystem::create_symlink("second", "sub/first");
+  files.open_file("out.gpn", FileMode::output, 2);
+  files.write_text(2, "made");
+  EXPECT_EQ(contents_of("sub/second"), "made");
+  EXPECT_TRUE(std::filesystem::is_symlink("OUT.GPN"));
+  EXPECT_TRUE(std::filesystem::is_symlink("sub/first"));
+}
+
 TEST_F(Opening, CyrillicNamesBecomeUtf8AndOnlyTheFirst255BytesCount) {
   // "Отчёт" in CP866; Cyrillic letters are not upper-cased.
   files.open_file("\x8E\xE2\xE7\xF1\xE2.txt", FileMode::output, 1);
