@@ -12,6 +12,7 @@
 
 #include "host/dos_files/dos_names.h"
 #include "host/dos_files/fifo_waits.h"
+#include "host/dos_files/same_file.h"
 #include "host/posix_io/errno_failures.h"
 #include "host/posix_io/posix_io.h"
 
@@ -132,7 +133,7 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
   if (is_terminal(fd, status)) {
     return refuse(fd, FailureCause::terminal);
   }
-  if (!S_ISCHR(status.st_mode) && open_for_reading_here(status.st_dev, status.st_ino)) {
+  if (!S_ISCHR(status.st_mode) && open_for_reading_here(status)) {
     return refuse(fd, FailureCause::the_source);
   }
   return fd;
@@ -157,7 +158,7 @@ DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& 
   if (is_terminal(fd, status)) {
     return refuse(fd, FailureCause::terminal);
   }
-  if (open_for_reading_here(status.st_dev, status.st_ino)) {
+  if (open_for_reading_here(status)) {
     return refuse(fd, FailureCause::the_source);
   }
   if (!made && read_only(status)) {
@@ -228,10 +229,10 @@ DosFailure LinuxDosFiles::failure_of_open(int error, Direction direction) {
   return failure_of(error, direction);
 }
 
-bool LinuxDosFiles::open_for_reading_here(dev_t device, ino_t inode) const {
+bool LinuxDosFiles::open_for_reading_here(const struct stat& status) const {
   return std::any_of(reading_.begin(), reading_.end(), [&](const Source& source) {
-    struct stat status;
-    return ::fstat(source.fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+    struct stat source_status;
+    return ::fstat(source.fd, &source_status) == 0 && same_file(source_status, status);
   });
 }
 

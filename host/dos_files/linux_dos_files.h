@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -56,7 +56,7 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> open_found_for_reading(const DosResult<std::string>& path);
   DosResult<FileHandle> adopt_for_reading(int fd);
   DosResult<FileHandle> create_found(const DosResult<std::string>& path);
-  bool open_for_reading_here(dev_t device, ino_t inode) const;
+  bool open_for_reading_here(const struct stat& status) const;
   /// Closes `fd` and refuses its open with access denied for `cause`.
   DosFailure refuse(int fd, FailureCause cause);
   /// The failure of errno `error`, its cause kept when the system refused access.
