@@ -71,7 +71,7 @@ DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std:
   if (fd < 0) {
     return failure_of_open(errno, Direction::reading);
   }
-  return adopt_for_reading(fd);
+  return adopt_for_reading(fd, Owner::this_run);
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_standard_input() {
@@ -79,10 +79,10 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_input() {
   if (fd < 0) {
     return failure_of(errno, Direction::reading);
   }
-  return adopt_for_reading(fd);
+  return adopt_for_reading(fd, Owner::the_caller);
 }
 
-DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd) {
+DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd, Owner owner) {
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
@@ -104,8 +104,12 @@ DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd) {
     }
     source.first_byte = waited.value();
   }
-  if (!wait_on_transfers(fd)) {
+  // Opened without waiting by this run, the file may wait again; the caller's flags stay.
+  if (owner == Owner::this_run && !wait_on_transfers(fd)) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
+  }
+  if (owner == Owner::the_caller) {
+    the_callers_.push_back(fd);
   }
   reading_.push_back(source);
   return fd;
@@ -136,6 +140,11 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
   if (!S_ISCHR(status.st_mode) && open_for_reading_here(status)) {
     return refuse(fd, FailureCause::the_source);
   }
+  // A file that another run reads or writes, as for a named result.
+  if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_EX)) {
+    return refuse(fd, FailureCause::held_by_another_run);
+  }
+  the_callers_.push_back(fd);
   return fd;
 }
 
@@ -208,6 +217,10 @@ std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_
 
 std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
   std::erase_if(reading_, [handle](const Source& s) { return s.fd == handle; });
+  // The caller's open file stays open: its lock goes as a named file's goes with its close.
+  if (std::erase(the_callers_, handle) != 0) {
+    ::flock(handle, LOCK_UN);
+  }
   // Closed whatever it says, EINTR included: only a lost write is worth telling.
   if (::close(handle) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
     return failure_of(errno, Direction::writing);

@@ -37,9 +37,11 @@ class LinuxDosFiles final : public DosFiles {
   /// result is the path exactly as spelled, never another file's name matched by case.
   DosResult<FileHandle> open_path_for_reading(std::string_view path);
   DosResult<FileHandle> create_path(std::string_view path);
-  /// Standard input or output as an open file, under a handle of its own. Standard output is
-  /// never truncated; it is refused (access denied) when it is the file open for reading, unless
-  /// that is a character device.
+  /// Standard input or output as an open file, under a handle of its own, locked as a named
+  /// file is when it is a regular file. Standard output is never truncated; it is refused
+  /// (access denied) when it is the file open for reading, unless that is a character device.
+  /// The caller's file status flags stay as they are: a stream that does not wait is waited for
+  /// at each read and write, and the locks go when the handle is closed.
   DosResult<FileHandle> open_standard_input();
   DosResult<FileHandle> open_standard_output();
 
@@ -53,8 +55,11 @@ class LinuxDosFiles final : public DosFiles {
     std::optional<char> first_byte;
   };
 
+  /// Whose open file a descriptor shares: its flags and locks belong to the file.
+  enum class Owner { this_run, the_caller };
+
   DosResult<FileHandle> open_found_for_reading(const DosResult<std::string>& path);
-  DosResult<FileHandle> adopt_for_reading(int fd);
+  DosResult<FileHandle> adopt_for_reading(int fd, Owner owner);
   DosResult<FileHandle> create_found(const DosResult<std::string>& path);
   bool open_for_reading_here(const struct stat& status) const;
   /// Closes `fd` and refuses its open with access denied for `cause`.
@@ -64,6 +69,8 @@ class LinuxDosFiles final : public DosFiles {
 
   std::vector<Source> reading_;
   FailureCause cause_ = FailureCause::unknown;
+  /// Standard streams, whose locks outlive the handle unless given back.
+  std::vector<FileHandle> the_callers_;
 };
 
 }  // namespace host

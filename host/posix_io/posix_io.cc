@@ -1,6 +1,7 @@
 #include "host/posix_io/posix_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,21 @@ namespace host {
 bool disk_full(int error) {
   return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
+
+namespace {
+
+// A descriptor that does not wait (a standard stream the caller made so, whose flags are not
+// ours to change) is waited for here; false with errno when poll fails.
+bool waited_for(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  int count;
+  do {
+    count = ::poll(&ready, 1, -1);
+  } while (count < 0 && errno == EINTR);
+  return count > 0;
+}
+
+}  // namespace
 
 int open_without_waiting(const std::string& path, int flags, mode_t mode) {
   int fd;
@@ -33,7 +49,7 @@ DosResult<std::size_t> read_fully(int fd, std::span<char> buffer) {
       break;
     }
     if (count < 0) {
-      if (errno == EINTR) {
+      if (errno == EINTR || (errno == EAGAIN && waited_for(fd, POLLIN))) {
         continue;
       }
       return failure_of(errno, Direction::reading);
@@ -49,7 +65,7 @@ DosResult<std::size_t> read_some(int fd, std::span<char> buffer) {
     if (count >= 0) {
       return static_cast<std::size_t>(count);
     }
-    if (errno != EINTR) {
+    if (errno != EINTR && !(errno == EAGAIN && waited_for(fd, POLLIN))) {
       return failure_of(errno, Direction::reading);
     }
   }
@@ -63,7 +79,7 @@ DosResult<std::size_t> write_on(int fd, std::string_view bytes, ssize_t count) {
     } else if (count == 0 || (errno != EINTR && disk_full(errno))) {
       // A write that takes nothing more is a short write, like a full disk.
       break;
-    } else if (errno != EINTR) {
+    } else if (errno != EINTR && !(errno == EAGAIN && waited_for(fd, POLLOUT))) {
       return failure_of(errno, Direction::writing);
     }
     if (written == bytes.size()) {

@@ -22,16 +22,18 @@ int open_without_waiting(const std::string& path, int flags, mode_t mode = 0);
 bool wait_on_transfers(int fd);
 
 /// Reads until `buffer` is full or the file ends, so that a pipe's short read is not taken for
-/// the end. EINTR is retried.
+/// the end. EINTR is retried; a descriptor that does not wait is waited for with poll.
 DosResult<std::size_t> read_fully(int fd, std::span<char> buffer);
 
-/// One read of what is there, waiting for at least one byte; 0 at the end. EINTR is retried.
+/// One read of what is there, waiting for at least one byte; 0 at the end. EINTR is retried,
+/// and EAGAIN waited out with poll.
 DosResult<std::size_t> read_some(int fd, std::span<char> buffer);
 
 /// Whether a write refused with `error` met a full disk or a file-size limit: a short write.
 bool disk_full(int error);
 
-/// Goes on from a first write that was partial or refused, `count` being its result.
+/// Goes on from a first write that was partial or refused, `count` being its result; EAGAIN
+/// is waited out with poll.
 DosResult<std::size_t> write_on(int fd, std::string_view bytes, ssize_t count);
 
 /// Writes on after partial writes until done or refused. A full disk (or a file-size limit)

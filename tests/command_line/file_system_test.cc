@@ -1,0 +1,225 @@
+// The files of a run from the command line as the file system gives them: a result through
+// standard output locked as a named one is, a standard output that does not wait, a file
+// system mounted read-only.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/faults/program_session.h"
+#include "tests/support/child_process.h"
+#include "tests/support/spawn.h"
+#include "tests/support/temp_directory.h"
+
+namespace command_line_test {
+namespace {
+
+using fakes::Ended;
+using fakes::run_without_terminal;
+using fakes::Start;
+using fakes::TempDirectory;
+using faults::kGpnconv;
+using Clock = std::chrono::steady_clock;
+
+const std::string kDataLine = "  1  2.5000  3\r\n";
+const std::string kConvertedLine = "  1  2500.0  3\r\n";
+
+std::string lines(const std::string& line, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) {
+    all += line;
+  }
+  return all;
+}
+
+/// Waits until `done` holds, looking every millisecond, for faults::kPatience at most.
+template <class Done>
+bool wait_until(Done done) {
+  const Clock::time_point deadline = Clock::now() + faults::kPatience;
+  while (!done()) {
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+/// Whether a process holds an exclusive flock on `path`, as /proc/locks lists the locks: a look
+/// that takes no lock of its own, which would refuse the run it waits for.
+bool write_locked(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    return false;
+  }
+  const std::string inode = ":" + std::to_string(status.st_ino) + " ";
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(" FLOCK ") != std::string::npos && line.find(" WRITE ") != std::string::npos &&
+        line.find(inode) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// A run's result: a name, or standard output on R.GPN opened with `flags`.
+struct ResultAs {
+  std::string name;
+  std::optional<int> standard_output_flags;
+};
+
+struct LockCase {
+  const char* what;
+  ResultAs first;
+  ResultAs second;
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class OneResult : public testing::TestWithParam<LockCase> {};
+
+// The first run's source is a FIFO that the test feeds: the run holds its result while it
+// waits for the rest. The second run, with the same result, is refused and adds nothing; the
+// first then ends with its whole result.
+TEST_P(OneResult, TwoRunsNeverWriteOneResult) {
+  const LockCase& c = GetParam();
+  TempDirectory directory;
+  const std::string source = lines(kDataLine, 40) + "END\r\n";
+  TempDirectory::write_file("OTHER.GPN", "  7  8.9000  1\r\nEND\r\n");
+  ASSERT_EQ(::mkfifo("SLOW.GPN", 0666), 0);
+  // Read and write, so that the open waits for nobody; closed on exec, so that no run keeps it.
+  const int feed = ::open("SLOW.GPN", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  ASSERT_EQ(::write(feed, source.data(), 300), 300);
+  const auto start_of = [](const ResultAs& result) {
+    return result.standard_output_flags ? Start().output_to("R.GPN", *result.standard_output_flags)
+                                        : Start();
+  };
+  Ended first;
+  std::thread first_run([&] {
+    first = run_without_terminal({kGpnconv, "SLOW.GPN", c.first.name}, start_of(c.first));
+  });
+  const bool locked = wait_until([] { return write_locked("R.GPN"); });
+  Ended second;
+  if (locked) {
+    second = run_without_terminal({kGpnconv, "OTHER.GPN", c.second.name}, start_of(c.second));
+  }
+  const ssize_t rest = static_cast<ssize_t>(source.size()) - 300;
+  EXPECT_EQ(::write(feed, source.data() + 300, static_cast<std::size_t>(rest)), rest);
+  ::close(feed);
+  first_run.join();
+  ASSERT_TRUE(locked) << "the first run never locked its result";
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.error_output.find(" error 75 at line 0: access denied"), std::string::npos)
+      << second.error_output;
+  EXPECT_EQ(first.status, 0) << first.error_output;
+  EXPECT_EQ(TempDirectory::contents_of("R.GPN"), lines(kConvertedLine, 40) + "END\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, OneResult,
+    testing::Values(
+        LockCase{"standard_output_first", {"-", O_WRONLY | O_CREAT | O_TRUNC}, {"R.GPN", {}}},
+        // Appended to, as the shell's >> does: the shell's > would empty it before any run.
+        LockCase{"standard_output_second", {"R.GPN", {}}, {"-", O_WRONLY | O_APPEND}},
+        LockCase{"standard_output_both",
+                 {"-", O_WRONLY | O_CREAT | O_TRUNC},
+                 {"-", O_WRONLY | O_APPEND}}),
+    [](const testing::TestParamInfo<LockCase>& info) { return info.param.what; });
+
+// Standard output on a FIFO opened without waiting, as a caller may hand it over; the reader
+// starts only once the FIFO is full, so the run meets a write that would wait.
+TEST(CommandLine, AStandardOutputThatDoesNotWaitIsWaitedFor) {
+  TempDirectory directory;
+  const int count = 10000;  // far more than a FIFO holds
+  TempDirectory::write_file("SRC.GPN", lines(kDataLine, count) + "END\r\n");
+  ASSERT_EQ(::mkfifo("OUT", 0666), 0);
+  const int reader = ::open("OUT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+  Ended ended;
+  std::atomic<bool> over = false;
+  std::thread run([&] {
+    ended = run_without_terminal({kGpnconv, "SRC.GPN", "-"},
+                                 Start().output_to("OUT", O_WRONLY | O_NONBLOCK));
+    over = true;
+  });
+  int queued = 0;
+  const bool filled = wait_until(
+      [&] { return (::ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity) || over; });
+  std::string got;
+  for (;;) {
+    pollfd readable{reader, POLLIN, 0};
+    char buffer[4096];
+    const ssize_t read = ::poll(&readable, 1, static_cast<int>(faults::kPatience.count())) == 1
+                             ? ::read(reader, buffer, sizeof buffer)
+                             : 0;
+    if (read <= 0) {
+      break;
+    }
+    got.append(buffer, static_cast<std::size_t>(read));
+  }
+  run.join();
+  ::close(reader);
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(ended.status, 0) << ended.error_output;
+  EXPECT_EQ(got.size(), (lines(kConvertedLine, count) + "END\r\n").size());
+  EXPECT_TRUE(got == lines(kConvertedLine, count) + "END\r\n");
+}
+
+// A read-only bind mount in a mount namespace of a child's own: a result there, new or old,
+// is write-protected. Mounting needs root.
+TEST(CommandLine, AResultOnAReadOnlyFileSystemIs70) {
+  TempDirectory directory;
+  TempDirectory::write_file("SRC.GPN", kDataLine + "END\r\n");
+  std::filesystem::create_directory("ro");
+  TempDirectory::write_file("ro/OLD.GPN", "old\r\n");
+  const std::string said = fakes::in_child(
+      [] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("ro", "ro", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+          return std::string("cannot mount");
+        }
+        std::string wrong;
+        for (const std::string result : {"ro/NEW.GPN", "ro/OLD.GPN"}) {
+          const Ended ended = run_without_terminal({kGpnconv, "SRC.GPN", result});
+          if (ended.status != 1 ||
+              ended.error_output != "gpnconv: " + result +
+                                        ": error 70 at line 0: the disk is write-protected (a "
+                                        "read-only file system)\n") {
+            wrong += result + ": " + ended.error_output;
+          }
+        }
+        return wrong;
+      },
+      faults::kPatience);
+  if (said == "cannot mount") {
+    GTEST_SKIP() << "no read-only bind mount can be made here (needs root and mount namespaces)";
+  }
+  EXPECT_EQ(said, "");
+  EXPECT_FALSE(TempDirectory::exists("ro/NEW.GPN"));
+  EXPECT_EQ(TempDirectory::contents_of("ro/OLD.GPN"), "old\r\n");
+}
+
+}  // namespace
+}  // namespace command_line_test
