@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,43 +145,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LockCase>& info) { return info.param.what; });
 
 // Standard output on a FIFO opened without waiting, as a caller may hand it over; the reader
-// starts only once the FIFO is full, so the run meets a write that would wait.
+// starts only once the FIFO is full, so the run meets a write that would wait. Each request
+// written at once, and the requests gathered.
 TEST(CommandLine, AStandardOutputThatDoesNotWaitIsWaitedFor) {
   TempDirectory directory;
   const int count = 10000;  // far more than a FIFO holds
   TempDirectory::write_file("SRC.GPN", lines(kDataLine, count) + "END\r\n");
+  const std::string converted = lines(kConvertedLine, count) + "END\r\n";
   ASSERT_EQ(::mkfifo("OUT", 0666), 0);
-  const int reader = ::open("OUT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
-  Ended ended;
-  std::atomic<bool> over = false;
-  std::thread run([&] {
-    ended = run_without_terminal({kGpnconv, "SRC.GPN", "-"},
-                                 Start().output_to("OUT", O_WRONLY | O_NONBLOCK));
-    over = true;
-  });
-  int queued = 0;
-  const bool filled = wait_until(
-      [&] { return (::ioctl(reader, FIONREAD, &queued) == 0 && queued >= capacity) || over; });
-  std::string got;
-  for (;;) {
-    pollfd readable{reader, POLLIN, 0};
-    char buffer[4096];
-    const ssize_t read = ::poll(&readable, 1, static_cast<int>(faults::kPatience.count())) == 1
-                             ? ::read(reader, buffer, sizeof buffer)
-                             : 0;
-    if (read <= 0) {
-      break;
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{kGpnconv, "-u", "SRC.GPN", "-"},
+        std::vector<std::string>{kGpnconv, "SRC.GPN", "-"}}) {
+    SCOPED_TRACE(argv[1]);
+    const int reader = ::open("OUT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A writer of the test's own, that only looks whether the FIFO takes more.
+    const int probe = ::open("OUT", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(probe, 0);
+    Ended ended;
+    std::atomic<bool> over = false;
+    std::thread run([&] {
+      ended = run_without_terminal(argv, Start().output_to("OUT", O_WRONLY | O_NONBLOCK));
+      over = true;
+    });
+    const bool filled = wait_until([&] {
+      pollfd writable{probe, POLLOUT, 0};
+      return ::poll(&writable, 1, 0) == 0 || over;
+    });
+    EXPECT_FALSE(over) << "the run ended before the FIFO was full";
+    ::close(probe);
+    std::string got;
+    for (;;) {
+      pollfd readable{reader, POLLIN, 0};
+      char buffer[4096];
+      const ssize_t read = ::poll(&readable, 1, static_cast<int>(faults::kPatience.count())) == 1
+                               ? ::read(reader, buffer, sizeof buffer)
+                               : 0;
+      if (read <= 0) {
+        break;
+      }
+      got.append(buffer, static_cast<std::size_t>(read));
     }
-    got.append(buffer, static_cast<std::size_t>(read));
+    run.join();
+    ::close(reader);
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(ended.status, 0) << ended.error_output;
+    EXPECT_EQ(got.size(), converted.size());
+    EXPECT_TRUE(got == converted);
   }
-  run.join();
-  ::close(reader);
-  EXPECT_TRUE(filled);
-  EXPECT_EQ(ended.status, 0) << ended.error_output;
-  EXPECT_EQ(got.size(), (lines(kConvertedLine, count) + "END\r\n").size());
-  EXPECT_TRUE(got == lines(kConvertedLine, count) + "END\r\n");
 }
 
 // A read-only bind mount in a mount namespace of a child's own: a result there, new or old,
