@@ -127,8 +127,10 @@ TEST_P(OneResult, TwoRunsNeverWriteOneResult) {
   first_run.join();
   ASSERT_TRUE(locked) << "the first run never locked its result";
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.error_output.find(" error 75 at line 0: access denied"), std::string::npos)
-      << second.error_output;
+  EXPECT_EQ(second.error_output,
+            "gpnconv: " + (c.second.name == "-" ? std::string("standard output") : c.second.name) +
+                ": error 75: access denied: another run is reading or writing it (the report "
+                "shows 0 75)\n");
   EXPECT_EQ(first.status, 0) << first.error_output;
   EXPECT_EQ(TempDirectory::contents_of("R.GPN"), lines(kConvertedLine, 40) + "END\r\n");
 }
@@ -215,8 +217,8 @@ TEST(CommandLine, AResultOnAReadOnlyFileSystemIs70) {
           const Ended ended = run_without_terminal({kGpnconv, "SRC.GPN", result});
           if (ended.status != 1 ||
               ended.error_output != "gpnconv: " + result +
-                                        ": error 70 at line 0: the disk is write-protected (a "
-                                        "read-only file system)\n") {
+                                        ": error 70: the disk is write-protected (a read-only "
+                                        "file system) (the report shows 0 70)\n") {
             wrong += result + ": " + ended.error_output;
           }
         }
