@@ -40,6 +40,8 @@ struct ScreenFrame {
   /// The rows whose cells the operations since the previous frame may have changed; no other
   /// row changed.
   ScreenRows changed_rows = {};
+  /// The cell writes wait for the retrace (chosen at start; a terminal has none to wait for).
+  bool waits_for_retrace = false;
 };
 
 /// The PC text display: its mode is found at start and never changed.

@@ -144,7 +144,7 @@ void Console::hand_back() {
 
 void Console::show(bool typing) {
   display_.show({screen_.columns(), screen_.cells(), screen_.cursor(), typing, screen_.take_beeps(),
-                 screen_.take_changed_rows()});
+                 screen_.take_changed_rows(), waits_for_retrace_});
 }
 
 }  // namespace services

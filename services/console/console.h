@@ -53,8 +53,6 @@ class Console {
   int columns() const { return screen_.columns(); }
   const host::ScreenCells& cells() const { return screen_.cells(); }
   host::ScreenPosition cursor() const { return screen_.cursor(); }
-  /// Whether cell writes wait for the display's retrace (changes nothing visible on a terminal).
-  bool waits_for_retrace() const { return waits_for_retrace_; }
 
  private:
   void show(bool typing);

@@ -58,6 +58,5 @@ class ErrorChannel {
 /// Numeric error codes.
 inline constexpr int16_t kIllegalFunctionCall = 5;
 inline constexpr int16_t kOverflow = 6;
-inline constexpr int16_t kDivisionByZero = 11;
 
 }  // namespace services

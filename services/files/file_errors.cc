@@ -55,7 +55,7 @@ int16_t error_code_of(host::DosFailure failure) {
     case host::DosFailure::Kind::device_error:
       return code_in(kCodeOfDeviceError, failure.code);
     case host::DosFailure::Kind::disk_full:
-      return kDiskFull;
+      return kDiskFullError;
   }
   return kOtherFailure;
 }

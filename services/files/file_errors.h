@@ -12,7 +12,7 @@ inline constexpr int16_t kPrinterOutOfPaper = 27;
 inline constexpr int16_t kBadFileMode = 54;
 inline constexpr int16_t kFileAlreadyOpen = 55;
 inline constexpr int16_t kDeviceIoError = 57;
-inline constexpr int16_t kDiskFull = 61;
+inline constexpr int16_t kDiskFullError = 61;
 inline constexpr int16_t kInputPastEnd = 62;
 inline constexpr int16_t kBadFileName = 64;
 

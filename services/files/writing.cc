@@ -94,7 +94,7 @@ void Files::take_write_result(const host::DosResult<std::size_t>& written, std::
     raise(written.failure());
   }
   if (written.value() < size) [[unlikely]] {
-    errors_.raise_error(kDiskFull);
+    errors_.raise_error(kDiskFullError);
   }
 }
 

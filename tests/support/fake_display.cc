@@ -27,7 +27,7 @@ void FakeDisplay::show(const host::ScreenFrame& frame) {
   }
   cells_ = frame.cells;
   cursor_ = frame.cursor;
-  frames_.push_back({frame.cursor, frame.typing, frame.beeps});
+  frames_.push_back({frame.cursor, frame.typing, frame.beeps, frame.waits_for_retrace});
 }
 
 std::string FakeDisplay::row_text(int row) const {

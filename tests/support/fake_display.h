@@ -17,6 +17,7 @@ struct ShownFrame {
   host::ScreenPosition cursor;
   bool typing;
   int beeps;
+  bool waits_for_retrace;
 };
 
 /// A display that records what it was shown.

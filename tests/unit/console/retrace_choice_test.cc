@@ -32,6 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RetraceCase{"1", true, true}, RetraceCase{" T", false, false},
                       RetraceCase{"", true, true}, RetraceCase{"", false, false}));
 
+/// Whether the cell writes of a frame the console shows wait for the retrace.
+bool frames_wait_for_retrace(Console& console, const fakes::FakeDisplay& display) {
+  console.clear_screen();
+  return display.frames().back().waits_for_retrace;
+}
+
 bool console_waits_for_retrace(bool plain_colour_adapter) {
   ErrorChannel errors;
   TextStorage texts(errors);
@@ -39,7 +45,8 @@ bool console_waits_for_retrace(bool plain_colour_adapter) {
   display.set_plain_colour_adapter(plain_colour_adapter);
   fakes::FakeKeyboard keyboard;
   fakes::FakeTickTimer timer;
-  return Console(errors, texts, display, keyboard, timer).waits_for_retrace();
+  Console console(errors, texts, display, keyboard, timer);
+  return frames_wait_for_retrace(console, display);
 }
 
 TEST(RetraceChoiceAtStart, ReadsCgasnowchkFromTheEnvironment) {
@@ -56,7 +63,7 @@ TEST(RetraceChoiceAtStart, IsMadeOnceWhenTheConsoleIsMade) {
   ::setenv("CGASNOWCHK", "F", 1);
   ConsoleRig rig;
   ::setenv("CGASNOWCHK", "T", 1);
-  EXPECT_FALSE(rig.console.waits_for_retrace());
+  EXPECT_FALSE(frames_wait_for_retrace(rig.console, rig.display));
   ::unsetenv("CGASNOWCHK");
 }
 

@@ -35,8 +35,8 @@ TEST(ErrorChannel, CheckStatementEndRaisesOnlyWhatIsPending) {
   errors.set_current_line(25);
   EXPECT_EQ(raised_code(errors, [](ErrorChannel& e) { e.check_statement_end(); }), 0);
   EXPECT_EQ(errors.error_code(), 0);
-  errors.set_pending_numeric_error(kDivisionByZero);
-  EXPECT_EQ(raised_code(errors, [](ErrorChannel& e) { e.check_statement_end(); }), 11);
+  errors.set_pending_numeric_error(kOverflow);
+  EXPECT_EQ(raised_code(errors, [](ErrorChannel& e) { e.check_statement_end(); }), 6);
   EXPECT_EQ(errors.error_line(), 25);
 }
 
