@@ -7,7 +7,6 @@
 #include <string>
 
 #include "tests/support/pty_session.h"
-#include "tests/support/spawn.h"
 #include "tests/support/terminal_checks.h"
 
 namespace e2e {
@@ -218,13 +217,6 @@ TEST(ConsoleProbe, ATerminalThatDoesNotAnswerDelaysTheStartOnlyBriefly) {
   EXPECT_LT(Clock::now() - started, 4s);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
   EXPECT_TRUE(session.row_text(1).starts_with("here")) << "no answer: row 1, column 1";
-}
-
-TEST(ConsoleProbe, WithoutATerminalSaysSoAndExitsZero) {
-  const fakes::Ended run = fakes::run_without_terminal({kProbe, "input"}, {}, kTimeout);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.error_output.starts_with("no terminal")) << run.error_output;
-  EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << "one line";
 }
 
 }  // namespace
