@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "genconv/gen_converter.h"
@@ -58,10 +57,9 @@ struct NameCase {
 
 /// The rows of the rig's screen that hold a report.
 std::vector<std::string> reports_on(const fakes::ProgramRig& rig) {
-  static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<std::string> reports;
   for (int row = 1; row <= 25; ++row) {
-    if (std::regex_match(rig.display.row_text(row), report)) {
+    if (fakes::ProgramRig::is_report_row(rig.display.row_text(row))) {
       reports.push_back(rig.display.rows(row, row).front());
     }
   }

@@ -1,6 +1,6 @@
 #include "tests/faults/program_session.h"
 
-#include <regex>
+#include "tests/support/program_rig.h"
 
 namespace faults {
 
@@ -52,10 +52,9 @@ std::vector<std::string> with_faults(const Faults& faults, const std::vector<std
 }
 
 std::vector<int> report_rows(const e2e::PtySession& session) {
-  static const std::regex report("^ [0-9]+ +[0-9]+ +$");
   std::vector<int> rows;
   for (int row = 1; row <= 25; ++row) {
-    if (std::regex_match(session.row_text(row), report)) {
+    if (fakes::ProgramRig::is_report_row(session.row_text(row))) {
       rows.push_back(row);
     }
   }

@@ -47,6 +47,9 @@ class ProgramRig : public FakeDevices {
   /// The report line as the screen shows it, without its trailing blanks: the line number from
   /// column 2, the code from column 16.
   static std::string report_text(int line, int code);
+  /// Whether `row` reads as a report line: a blank, the line number, blanks, the code, and
+  /// nothing but blanks after it.
+  static bool is_report_row(std::string_view row);
   /// Row `row` without its trailing blanks.
   std::string report_on_row(int row) const;
 

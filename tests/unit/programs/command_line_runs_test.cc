@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,9 +38,8 @@ struct Run {
 constexpr services::Cp866Literal kMessage{"Проверьте исходный файл"};
 
 bool told_on_screen(const fakes::ProgramRig& rig) {
-  static const std::regex report("^ [0-9]+ +[0-9]+ *$");
   for (int row = 1; row <= host::kScreenRows; ++row) {
-    if (std::regex_match(rig.display.row_text(row), report)) {
+    if (fakes::ProgramRig::is_report_row(rig.display.row_text(row))) {
       return true;
     }
   }
