@@ -1,0 +1,230 @@
+// Runs from the command line that end otherwise than by themselves: an ending signal while the
+// program waits for more of its source, and a reader of the result that leaves. Gathered or a
+// request at a time, the result holds every whole request made before, and the ending is the same.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/faults/program_session.h"
+#include "tests/support/spawn.h"
+#include "tests/support/temp_directory.h"
+
+namespace faults {
+namespace {
+
+/// A source of one kind of line, and what the program makes of it.
+struct Listing {
+  const char* name;
+  std::string program;
+  std::string head;  // the lines before the data lines, copied as they are
+  std::string data_line;
+  std::string converted_line;
+};
+
+const Listing kListings[] = {
+    {"gpnconv", kGpnconv, "", "  1  2.345  6.789\r\n", "  1  2345.  6789.\r\n"},
+    {"genconv", kGenconv, "HEAD\r\n", "1.234 5.678\r\n", "1234. 5678.\r\n"},
+};
+
+// Less than a pipe holds, and less than the gathered writes hold: nothing of it is written out
+// before the signal unless the handler writes it.
+constexpr std::size_t kDataLines = 2500;
+
+pid_t start(const std::vector<std::string>& argv) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    fakes::restore_shell_signals();
+    ::setsid();
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+    std::vector<char*> arguments = fakes::argv_pointers(argv);
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// Waits until the program has taken every byte written to the FIFO `writer`: each read it makes
+// is an access that inotify tells.
+bool wait_until_taken(int writer, int watch) {
+  for (;;) {
+    int left = 0;
+    if (::ioctl(writer, FIONREAD, &left) != 0) {
+      return false;
+    }
+    if (left == 0) {
+      return true;
+    }
+    pollfd accessed{watch, POLLIN, 0};
+    if (::poll(&accessed, 1, static_cast<int>(kPatience.count())) != 1) {
+      return false;
+    }
+    char events[4096];
+    while (::read(watch, events, sizeof events) > 0) {
+    }
+  }
+}
+
+// The lines a program has converted once it waits for the block after the last full one: a
+// line is taken when the byte behind its line end can be looked at.
+std::size_t lines_converted(std::size_t head_size, std::size_t line_size, std::size_t written) {
+  constexpr std::size_t kBlock = 128;
+  const std::size_t available = written / kBlock * kBlock;
+  std::size_t lines = 0;
+  while (head_size + (lines + 1) * line_size < available) {
+    ++lines;
+  }
+  return lines;
+}
+
+std::string repeated(const std::string& line, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) {
+    text += line;
+  }
+  return text;
+}
+
+TEST(CommandLineEndings, AnEndingSignalLeavesEveryWholeRequestAndIsTheStatus) {
+  for (const Listing& listing : kListings) {
+    for (const bool unbuffered : {false, true}) {
+      for (const int signal_number : {SIGTERM, SIGHUP}) {
+        const std::string what = std::string(listing.name) + (unbuffered ? " -u" : "") +
+                                 " signal " + std::to_string(signal_number);
+        TempDirectory directory;
+        ASSERT_EQ(::mkfifo("SRC", 0600), 0);
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(::inotify_add_watch(watch, "SRC", IN_ACCESS), 0);
+        std::vector<std::string> argv = {listing.program};
+        if (unbuffered) {
+          argv.emplace_back("-u");
+        }
+        argv.insert(argv.end(), {"SRC", "OUT"});
+        const pid_t child = start(argv);
+        const int writer = ::open("SRC", O_WRONLY | O_CLOEXEC);  // once the program reads it
+        ASSERT_GE(writer, 0) << what;
+        const std::string source = listing.head + repeated(listing.data_line, kDataLines);
+        ASSERT_EQ(::write(writer, source.data(), source.size()),
+                  static_cast<ssize_t>(source.size()));
+        EXPECT_TRUE(wait_until_taken(writer, watch)) << what;
+
+        ::kill(child, signal_number);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(writer);
+        ::close(watch);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << what << ": status " << status;
+        const std::size_t lines =
+            lines_converted(listing.head.size(), listing.data_line.size(), source.size());
+        ASSERT_GT(lines, kDataLines - 20) << what;  // all but the last block's
+        EXPECT_EQ(TempDirectory::contents_of("OUT"),
+                  listing.head + repeated(listing.converted_line, lines))
+            << what;
+      }
+    }
+  }
+}
+
+// A run into a pipe: its status and standard error, and what the reader got before it left.
+struct PipedRun {
+  int status = -1;
+  std::string error_output;
+  std::string read;
+};
+
+PipedRun run_into_pipe(const std::vector<std::string>& argv, std::size_t read_before_leaving) {
+  int result[2];
+  int errors[2];
+  if (::pipe2(result, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+    return {};
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    fakes::restore_shell_signals();
+    ::setsid();
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(result[1], STDOUT_FILENO);
+    ::dup2(errors[1], STDERR_FILENO);
+    std::vector<char*> arguments = fakes::argv_pointers(argv);
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+  }
+  ::close(result[1]);
+  ::close(errors[1]);
+  PipedRun run;
+  char buffer[4096];
+  while (run.read.size() < read_before_leaving) {
+    const ssize_t got =
+        ::read(result[0], buffer, std::min(sizeof buffer, read_before_leaving - run.read.size()));
+    if (got <= 0) {
+      break;
+    }
+    run.read.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(result[0]);  // the reader leaves
+  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
+    run.error_output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(errors[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A line on standard error without the place it names: "... (at source line 5; ...)".
+std::string what_failed(const std::string& error_line) {
+  return error_line.substr(0, error_line.find(" (at "));
+}
+
+TEST(CommandLineEndings, AReaderThatLeavesEndsTheRunAlikeGatheredOrNot) {
+  for (const Listing& listing : kListings) {
+    TempDirectory directory;
+    const std::size_t many = 200'000;  // far more than a pipe holds
+    TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) + "END\r\n" +
+                                         (listing.head.empty() ? "" : "END\r\n"));
+    const std::string whole = listing.head + repeated(listing.converted_line, many);
+    // Gone before the first write: both ways fail at the first request, with the same line.
+    const PipedRun gathered = run_into_pipe({listing.program, "SRC", "-"}, 0);
+    const PipedRun at_once = run_into_pipe({listing.program, "-u", "SRC", "-"}, 0);
+    EXPECT_EQ(gathered.status, 1) << listing.name;
+    EXPECT_EQ(at_once.status, 1) << listing.name;
+    EXPECT_NE(gathered.error_output, "") << listing.name;
+    EXPECT_EQ(gathered.error_output, at_once.error_output) << listing.name;
+    // Gone during the run: the same ending, and what it read is the result's beginning.
+    for (const bool unbuffered : {false, true}) {
+      std::vector<std::string> argv = {listing.program, "SRC", "-"};
+      if (unbuffered) {
+        argv.insert(argv.begin() + 1, "-u");
+      }
+      const PipedRun run = run_into_pipe(argv, 100'000);
+      EXPECT_EQ(run.status, 1) << listing.name << " unbuffered " << unbuffered;
+      EXPECT_EQ(run.read, whole.substr(0, run.read.size())) << listing.name;
+      EXPECT_EQ(run.read.size(), 100'000u) << listing.name;
+      // What failed and why as the run the reader left at once tells it; where is a matter of
+      // when the reader left.
+      EXPECT_EQ(what_failed(run.error_output), what_failed(gathered.error_output))
+          << run.error_output;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace faults
