@@ -32,6 +32,8 @@ git -C "$source" ls-files -z --cached --others --exclude-standard >"$scratch/fil
   -u CPPFLAGS -u LDFLAGS dpkg-buildpackage -us -uc -b) >"$scratch/build.log" 2>&1 ||
   { tail -n 40 "$scratch/build.log"; echo "FAILED: dpkg-buildpackage -us -uc -b"; exit 1; }
 grep '^dpkg-deb: building' "$scratch/build.log"
+# The programs alone: the tests need more than debian/control brings.
+grep -q ' -o tests/' "$scratch/build.log" && fail "the package build builds the tests"
 built="$scratch/gpnconv_${version}_$(dpkg --print-architecture)"
 deb="$built.deb"
 [ -f "$deb" ] || { ls "$scratch"; echo "FAILED: no gpnconv $version package"; exit 1; }
