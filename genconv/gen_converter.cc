@@ -34,7 +34,6 @@ Jump GenConverter::ask_for_the_files() {
   frame_.arm_error_trap(kListing.trap());
   s_.console.clear_screen();
   dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
-  v_.header_flag = 0;
   return kNextLine;
 }
 
@@ -58,8 +57,6 @@ Jump GenConverter::tell_the_line_apart() {
 
 Jump GenConverter::scan_first_field() {
   const convert::ScanParameters scan = first_field_scan(v_.current_line);
-  v_.scan_limit = scan.last_position;
-  v_.scan_pos = scan.start;
   const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
                                                    v_.field_text, v_.current_char);
   v_.scan_pos = end.end_position;
@@ -74,11 +71,7 @@ Jump GenConverter::scan_first_field() {
 Jump GenConverter::scan_second_field() {
   v_.field_text = {};
   const convert::ScanParameters scan = second_field_scan(v_.current_line, v_.scan_pos + 1);
-  v_.tail_limit = scan.last_position;
-  v_.tail_pos = scan.start;
-  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
-                                                   v_.field_text, v_.current_char);
-  v_.tail_pos = end.end_position;
+  convert::scan_field(s_.errors, s_.texts, v_.current_line, scan, v_.field_text, v_.current_char);
   return kListing.line(25);
 }
 

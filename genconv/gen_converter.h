@@ -18,9 +18,6 @@ struct Variables {
   services::Text current_char;
   float header_flag = 0;
   float scan_pos = 0;
-  float scan_limit = 0;
-  float tail_pos = 0;
-  float tail_limit = 0;
 };
 
 /// Rewrites a .GEN listing section by section: headers and end markers copied and each header

@@ -36,7 +36,6 @@ Jump GpnConverter::read_and_scan_first_field() {
   }
   v_.field_text = {};
   const convert::ScanParameters scan = first_field_scan(v_.current_line);
-  v_.scan_limit = scan.last_position;
   const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
                                                    v_.field_text, v_.current_char);
   v_.scan_pos = end.end_position;
@@ -65,7 +64,6 @@ Jump GpnConverter::show_check_source_message() {
 Jump GpnConverter::scan_second_field() {
   v_.field_text = {};
   const convert::ScanParameters scan = second_field_scan(v_.current_line, v_.scan_pos + 2);
-  v_.middle_limit = scan.last_position;
   const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
                                                    v_.field_text, v_.current_char);
   v_.middle_pos = end.end_position;
@@ -80,10 +78,8 @@ Jump GpnConverter::scan_second_field() {
 Jump GpnConverter::scan_third_field() {
   v_.field_text = {};
   const convert::ScanParameters scan = third_field_scan(v_.current_line, v_.middle_pos + 2);
-  v_.scan_limit = scan.last_position;
   const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
                                                    v_.field_text, v_.current_char);
-  v_.scan_pos = end.end_position;
   return end.outcome == convert::ScanOutcome::ran_off ? kListing.line(35) : kListing.line(40);
 }
 

@@ -17,9 +17,7 @@ struct Variables {
   services::Text field_text;
   services::Text current_char;
   float scan_pos = 0;
-  float scan_limit = 0;
   float middle_pos = 0;
-  float middle_limit = 0;
 };
 
 /// Rewrites a .GPN listing: each data line as two blanks, its first field, two blanks, its second
