@@ -22,76 +22,79 @@ constexpr std::string_view kTwoBlanks = "  ";
 }  // namespace
 
 Jump GpnConverter::ask_for_the_files() {
-  frame_.start_run(v_);
+  frame_.start_run(vars_);
   frame_.arm_error_trap(kListing.trap());
-  s_.console.clear_screen();
-  dialogue::ask_and_open_files(s_, v_.source_name, v_.result_name, kExtension);
+  services_.console.clear_screen();
+  dialogue::ask_and_open_files(services_, vars_.source_name, vars_.result_name, kExtension);
   return kNextLine;
 }
 
 Jump GpnConverter::read_and_scan_first_field() {
-  s_.files.read_line(kSourceFile, v_.current_line);
-  if (compare_substring(s_.texts, v_.current_line, 1, 3, kEndMarker) == 0) {
+  services_.files.read_line(kSourceFile, vars_.current_line);
+  if (compare_substring(services_.texts, vars_.current_line, 1, 3, kEndMarker) == 0) {
     return kListing.line(55);
   }
-  v_.field_text = {};
-  const convert::ScanParameters scan = first_field_scan(v_.current_line);
-  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
-                                                   v_.field_text, v_.current_char);
-  v_.scan_pos = end.end_position;
+  vars_.field_text = {};
+  const convert::ScanParameters scan = first_field_scan(vars_.current_line);
+  const convert::ScanEnd end =
+      convert::scan_field(services_.errors, services_.texts, vars_.current_line, scan,
+                          vars_.field_text, vars_.current_char);
+  vars_.scan_pos = end.end_position;
   if (end.outcome == convert::ScanOutcome::ran_off) {
     return kListing.line(10);
   }
-  s_.files.write_text(kResultFile, kTwoBlanks);
-  s_.files.write_text(kResultFile, v_.field_text);
-  s_.files.write_text(kResultFile, kTwoBlanks);
+  services_.files.write_text(kResultFile, kTwoBlanks);
+  services_.files.write_text(kResultFile, vars_.field_text);
+  services_.files.write_text(kResultFile, kTwoBlanks);
   return kListing.line(20);
 }
 
 Jump GpnConverter::show_check_source_message() {
-  s_.console.set_cursor(13, 10);
-  s_.console.print_text(kCheckSourceMessage);
-  s_.console.print_line_end();
-  s_.console.start_delay(2);
-  s_.errors.check_statement_end();
-  while (s_.console.delay_tick()) {
-    s_.errors.check_statement_end();
+  services_.console.set_cursor(13, 10);
+  services_.console.print_text(kCheckSourceMessage);
+  services_.console.print_line_end();
+  services_.console.start_delay(2);
+  services_.errors.check_statement_end();
+  while (services_.console.delay_tick()) {
+    services_.errors.check_statement_end();
   }
-  s_.errors.check_statement_end();
+  services_.errors.check_statement_end();
   return kListing.line(9999);
 }
 
 Jump GpnConverter::scan_second_field() {
-  v_.field_text = {};
-  const convert::ScanParameters scan = second_field_scan(v_.current_line, v_.scan_pos + 2);
-  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
-                                                   v_.field_text, v_.current_char);
-  v_.middle_pos = end.end_position;
+  vars_.field_text = {};
+  const convert::ScanParameters scan = second_field_scan(vars_.current_line, vars_.scan_pos + 2);
+  const convert::ScanEnd end =
+      convert::scan_field(services_.errors, services_.texts, vars_.current_line, scan,
+                          vars_.field_text, vars_.current_char);
+  vars_.middle_pos = end.end_position;
   if (end.outcome == convert::ScanOutcome::ran_off) {
     return kListing.line(25);
   }
-  s_.files.write_text(kResultFile, v_.field_text);
-  s_.files.write_text(kResultFile, kTwoBlanks);
+  services_.files.write_text(kResultFile, vars_.field_text);
+  services_.files.write_text(kResultFile, kTwoBlanks);
   return kListing.line(30);
 }
 
 Jump GpnConverter::scan_third_field() {
-  v_.field_text = {};
-  const convert::ScanParameters scan = third_field_scan(v_.current_line, v_.middle_pos + 2);
-  const convert::ScanEnd end = convert::scan_field(s_.errors, s_.texts, v_.current_line, scan,
-                                                   v_.field_text, v_.current_char);
+  vars_.field_text = {};
+  const convert::ScanParameters scan = third_field_scan(vars_.current_line, vars_.middle_pos + 2);
+  const convert::ScanEnd end =
+      convert::scan_field(services_.errors, services_.texts, vars_.current_line, scan,
+                          vars_.field_text, vars_.current_char);
   return end.outcome == convert::ScanOutcome::ran_off ? kListing.line(35) : kListing.line(40);
 }
 
 Jump GpnConverter::write_third_field() {
-  s_.files.write_text(kResultFile, v_.field_text);
-  s_.files.write_line_end(kResultFile);
+  services_.files.write_text(kResultFile, vars_.field_text);
+  services_.files.write_line_end(kResultFile);
   return kListing.line(1);
 }
 
 Jump GpnConverter::copy_end_marker() {
-  s_.files.write_text(kResultFile, v_.current_line);
-  s_.files.write_line_end(kResultFile);
+  services_.files.write_text(kResultFile, vars_.current_line);
+  services_.files.write_line_end(kResultFile);
   return kListing.line(9999);
 }
 

@@ -17,18 +17,18 @@ class ListedProgram {
 
  protected:
   explicit ListedProgram(RunServices& services)
-      : s_(services), frame_(services.errors, services.console, services.files) {}
+      : services_(services), frame_(services.errors, services.console, services.files) {}
 
   /// The trap statement: the error report, then on into the end.
   Jump report_error() {
-    print_error_report(s_.errors, s_.console);
+    print_error_report(services_.errors, services_.console);
     return kNextLine;
   }
   [[noreturn]] Jump end_run() { frame_.end_run(); }
 
-  RunServices& s_;
+  RunServices& services_;
   RunFrame frame_;
-  Variables v_;
+  Variables vars_;  // the program's variables, as its statements name them
 };
 
 }  // namespace services
