@@ -25,7 +25,6 @@ Request parse_arguments(std::span<const char* const> arguments);
 struct ProgramFacts {
   std::string_view name;        // "gpnconv"
   std::string_view extension;   // ".GPN", the converter's
-  std::string_view summary;     // what the program does, one line
   std::string_view normal_end;  // when a run ends normally
   /// What the program's message says, if its listing has a message line.
   std::string_view message_meaning = {};

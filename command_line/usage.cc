@@ -32,7 +32,7 @@ std::string usage_text(const ProgramFacts& program) {
   const std::string extension(program.extension);
   std::string usage;
   usage += "Usage: " + name + " [SOURCE RESULT]\n";
-  usage += std::string(program.summary) + "\n";
+  usage += "Move the decimal points of a " + extension + " listing three places right.\n";
   usage += "\n";
   usage += "With no arguments " + name + " asks on the terminal for the two names, typed\n";
   usage += "without extension (" + extension + " is appended).\n";

@@ -9,7 +9,6 @@ namespace genconv {
 inline constexpr command_line::ProgramFacts kProgramFacts{
     .name = "genconv",
     .extension = GenConverter::kExtension,
-    .summary = "Move the decimal points of a .GEN listing three places right.",
     .normal_end = "two end markers in a row were copied",
 };
 

@@ -9,7 +9,6 @@ namespace gpnconv {
 inline constexpr command_line::ProgramFacts kProgramFacts{
     .name = "gpnconv",
     .extension = GpnConverter::kExtension,
-    .summary = "Move the decimal points of a .GPN listing three places right.",
     .normal_end = "the end marker was copied",
     .message_meaning =
         "check the source file: a data line has no blank from its third character on",

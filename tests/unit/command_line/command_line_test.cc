@@ -105,13 +105,15 @@ TEST(WrongCommandLine, SaysWhatIsWrong) {
 constexpr ProgramFacts kFacts{
     .name = "gpnconv",
     .extension = ".GPN",
-    .summary = "Move the points.",
     .normal_end = "the end marker was copied",
 };
 
 TEST(Usage, NamesTheProgramItsOptionsStatusesAndALoop) {
   const std::string usage = usage_text(kFacts);
-  EXPECT_TRUE(usage.starts_with("Usage: gpnconv [SOURCE RESULT]\nMove the points.\n")) << usage;
+  EXPECT_TRUE(usage.starts_with(
+      "Usage: gpnconv [SOURCE RESULT]\nMove the decimal points of a .GPN listing three "
+      "places right.\n"))
+      << usage;
   for (const char* part :
        {"-h, --help", "--version", "(.GPN is appended)",
         "0  the run ended normally: the end marker was copied",

@@ -13,7 +13,6 @@ using Ending = RunOutcome::Ending;
 constexpr ProgramFacts kGpnconv{
     .name = "gpnconv",
     .extension = ".GPN",
-    .summary = "",
     .normal_end = "",
     .message_meaning = "check the source file",
 };
