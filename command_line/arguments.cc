@@ -10,7 +10,7 @@ namespace command_line {
 namespace {
 
 /// What an option asks for; each has a row in kOptions and a case in take().
-enum class Option { help, version, unbuffered };
+enum class Option { help, version, unbuffered, quiet, check };
 
 struct OptionWord {
   const char* long_name;
@@ -22,6 +22,8 @@ constexpr OptionWord kOptions[] = {
     {"help", 'h', Option::help},
     {"version", 0, Option::version},
     {"unbuffered", 'u', Option::unbuffered},
+    {"quiet", 'q', Option::quiet},
+    {"check", 0, Option::check},
 };
 
 // What the options asked for, before the names are looked at.
@@ -29,6 +31,8 @@ struct Asked {
   bool help = false;
   bool version = false;
   bool unbuffered = false;
+  bool quiet = false;
+  bool check = false;
 };
 
 void take(Option option, Asked& asked) {
@@ -41,6 +45,12 @@ void take(Option option, Asked& asked) {
       break;
     case Option::unbuffered:
       asked.unbuffered = true;
+      break;
+    case Option::quiet:
+      asked.quiet = true;
+      break;
+    case Option::check:
+      asked.check = true;
       break;
   }
 }
@@ -141,6 +151,14 @@ Request parse_arguments(std::span<const char* const> arguments) {
     request.kind = Request::Kind::help;
   } else if (asked.version) {
     request.kind = Request::Kind::version;
+  } else if (asked.check) {
+    if (names.empty()) {
+      return wrong("--check needs the name of a source");
+    }
+    request.kind = Request::Kind::check;
+    request.sources.assign(names.begin(), names.end());
+  } else if (names.empty() && asked.quiet) {
+    return wrong("--quiet needs a source and a result");
   } else if (names.empty()) {
     request.kind = Request::Kind::interactive;
   } else if (names.size() == 2) {
@@ -148,6 +166,7 @@ Request parse_arguments(std::span<const char* const> arguments) {
     request.source = names[0];
     request.result = names[1];
     request.unbuffered = asked.unbuffered;
+    request.quiet = asked.quiet;
   } else if (names.size() == 1) {
     return wrong("a result name is missing after '" + shown_name(names[0], "-") + "'");
   } else {

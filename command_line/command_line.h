@@ -3,17 +3,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace command_line {
 
 /// What a program's arguments ask for.
 struct Request {
-  enum class Kind { interactive, convert, help, version, wrong };
+  enum class Kind { interactive, convert, check, help, version, wrong };
   Kind kind = Kind::interactive;
-  std::string source;       // convert: a path as given, or "-" for standard input
-  std::string result;       // convert: a path as given, or "-" for standard output
-  std::string complaint;    // wrong: what is wrong, one English line
-  bool unbuffered = false;  // convert: each write request to the result written at once
+  std::string source;                // convert: a path as given, or "-" for standard input
+  std::string result;                // convert: a path as given, or "-" for standard output
+  std::string complaint;             // wrong: what is wrong, one English line
+  bool unbuffered = false;           // convert: each write request to the result written at once
+  bool quiet = false;                // convert: no findings on standard error
+  std::vector<std::string> sources;  // check: the paths as given, "-" for standard input
 };
 
 /// The arguments after the program's own name, parsed as GNU tools parse them: options anywhere,

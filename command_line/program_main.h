@@ -9,6 +9,10 @@
 
 #include "command_line/command_line.h"
 #include "command_line/run_report.h"
+#include "command_line/shown_name.h"
+#include "command_line/told_findings.h"
+#include "command_line/watched_files.h"
+#include "findings/file_findings.h"
 #include "host/machine/linux_machine.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
@@ -44,34 +48,99 @@ int interactive_run(const ProgramFacts& program) {
   return kStatusNormalEnd;  // the run's own endings are told on the screen
 }
 
-// No dialogue and no terminal: the names given, the ending told by the status and standard error.
-template <class Program>
-int command_line_run(const ProgramFacts& program, const Request& request) {
-  std::unique_ptr<host::QuietMachine> machine;
+// How a watched run ended: no outcome when memory ran out before it started.
+struct WatchedRun {
   std::optional<services::RunOutcome> outcome;
-  std::optional<RunReport> report;
+  host::FailureCause failure_cause = host::FailureCause::unknown;
+};
+
+// The program over the quiet machine for `source`, its files watched by `findings`. With
+// `write_nothing` (a check) no result is made.
+template <class Program>
+WatchedRun watched_run(const std::string& source, const std::string& result,
+                       findings::FileFindings& findings, bool write_nothing,
+                       host::QuietMachine::ResultWrites writes) {
+  WatchedRun run;
   try {
-    if (request.source.empty() || request.result.empty()) {
-      report = empty_name_report(program, request.source.empty() ? "source" : "result");
-    } else {
-      machine = std::make_unique<host::QuietMachine>(
-          request.source, request.result, Program::kExtension,
-          request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
-                             : host::QuietMachine::ResultWrites::gathered);
-      outcome = services::run_program<Program>(machine->devices());
-      if (outcome) {
-        report = report_of(program, *outcome, {request.source, request.result},
-                           machine->failure_cause());
-      }
+    const auto machine =
+        std::make_unique<host::QuietMachine>(source, result, Program::kExtension, writes);
+    const host::HostDevices quiet = machine->devices();
+    // Above the gathered writes, so that the findings see each write request as it is made.
+    WatchedFiles files(quiet.files, findings, write_nothing);
+    const host::HostDevices devices{quiet.display, quiet.keyboard, quiet.timer,
+                                    files,         quiet.printers, quiet.serial_ports};
+    run.outcome = services::run_program<Program>(devices);
+    run.failure_cause = machine->failure_cause();
+    if (run.outcome && !files.findings_lost()) {
+      findings.finish(source_lines_read(*run.outcome), read_past_the_end(*run.outcome));
+    }
+    if (files.findings_lost()) {
+      std::fputs(lost_findings_line(source).c_str(), stderr);
     }
   } catch (const std::bad_alloc&) {
+    if (!run.outcome) {
+      return {};
+    }
   }
-  if (!report) {
+  return run;
+}
+
+// No dialogue and no terminal: the names given, the ending told by the status and standard error,
+// with what the rules did to the source's lines as warnings before it.
+template <class Program>
+int command_line_run(const ProgramFacts& program, const Request& request) {
+  if (request.source.empty() || request.result.empty()) {
+    const RunReport empty =
+        empty_name_report(program, request.source.empty() ? "source" : "result");
+    std::fputs(empty.line.c_str(), stderr);
+    return empty.status;
+  }
+  FindingsTeller teller(program, request.source,
+                        request.quiet ? Telling::quiet : Telling::warnings);
+  findings::FileFindings findings(rules_of(program), shell_word(request.source), teller.tell(),
+                                  !request.quiet);
+  const WatchedRun run =
+      watched_run<Program>(request.source, request.result, findings, false,
+                           request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
+                                              : host::QuietMachine::ResultWrites::gathered);
+  if (!run.outcome) {
     say(program, services::kProgramTooBig);
     return kStatusFailed;
   }
-  std::fputs(report->line.c_str(), stderr);
-  return report->status;
+  teller.finish();
+  const RunReport report = report_of(program, *run.outcome, {request.source, request.result},
+                                     run.failure_cause, findings.cause_of_failure());
+  std::fputs(report.line.c_str(), stderr);
+  return report.status;
+}
+
+// Each source read as a conversion reads it, no result made: every finding and where each run
+// would stop on standard output, then how many sources have findings.
+template <class Program>
+int check_run(const ProgramFacts& program, const Request& request) {
+  int with_findings = 0;
+  for (const std::string& source : request.sources) {
+    FindingsTeller teller(program, source, Telling::check);
+    findings::FileFindings findings(rules_of(program), shell_word(source), teller.tell());
+    const std::optional<services::RunOutcome> outcome =
+        watched_run<Program>(source, "", findings, true,
+                             host::QuietMachine::ResultWrites::each_at_once)
+            .outcome;
+    if (!outcome) {
+      say(program, services::kProgramTooBig);
+      return kStatusFailed;
+    }
+    const std::string stop = stop_line(program, source, *outcome, findings.cause_of_failure());
+    std::fputs(stop.c_str(), stdout);
+    with_findings += findings.any() || !stop.empty();
+  }
+  std::fputs(check_summary(with_findings, static_cast<int>(request.sources.size())).c_str(),
+             stdout);
+  if (std::fflush(stdout) != 0) {
+    say(program, "standard output: the findings could not be written");
+    return kStatusFailed;
+  }
+  return with_findings == 0 ? kStatusNormalEnd : kStatusFailed;
 }
 
 }  // namespace detail
@@ -98,6 +167,8 @@ int program_main(const ProgramFacts& program, int argc, char* argv[]) {
       return kStatusWrongCommandLine;
     case Request::Kind::convert:
       return detail::command_line_run<Program>(program, request);
+    case Request::Kind::check:
+      return detail::check_run<Program>(program, request);
     case Request::Kind::interactive:
       break;
   }

@@ -99,7 +99,9 @@ std::string report_shows(const RunOutcome& outcome) {
 }  // namespace
 
 RunReport report_of(const ProgramFacts& program, const RunOutcome& outcome, const RunNames& names,
-                    host::FailureCause cause) {
+                    host::FailureCause cause, std::string_view source_cause) {
+  const std::string because_of_source =
+      source_cause.empty() || result_failed(outcome) ? "" : ": " + std::string(source_cause);
   using Ending = RunOutcome::Ending;
   std::string line(program.name);
   line += ": ";
@@ -108,13 +110,14 @@ RunReport report_of(const ProgramFacts& program, const RunOutcome& outcome, cons
       return {};
     case Ending::message:
       line += source_named(outcome, names) + ": " + std::string(program.message_meaning) +
-              " (the screen shows the message of line " + std::to_string(outcome.line) + ")";
+              because_of_source + " (the screen shows the message of line " +
+              std::to_string(outcome.line) + ")";
       break;
     case Ending::error_report:
     case Ending::fatal_error: {
       const bool result = result_failed(outcome);
       line += result ? shown_name(names.result, "standard output") : source_named(outcome, names);
-      line += ": " + error_words(outcome, cause) + " (";
+      line += ": " + error_words(outcome, cause) + because_of_source + " (";
       if (const std::optional<int32_t> source = source_line(outcome); result && source) {
         line += "at source line " + std::to_string(*source) + "; ";
       }

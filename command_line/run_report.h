@@ -28,8 +28,11 @@ struct RunReport {
 /// the last read), the error code and its meaning, the cause the host knew, and last the
 /// listing's line as the interactive run shows it:
 /// "gpnconv: out: error 61: the disk is full ... (at source line 2; the report shows 40 61)".
+/// `source_cause` is why, where the source's bytes show it, for an ending that concerns the
+/// source: "its lines end in LF alone, which ends no line here".
 RunReport report_of(const ProgramFacts& program, const services::RunOutcome& outcome,
-                    const RunNames& names, host::FailureCause cause);
+                    const RunNames& names, host::FailureCause cause,
+                    std::string_view source_cause = {});
 
 /// A name given empty, refused before anything runs: "gpnconv: '' (the result): error 64: ...".
 RunReport empty_name_report(const ProgramFacts& program, std::string_view which);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "command_line/told_findings.h"
+#include "command_line/watched_files.h"
+#include "findings/file_findings.h"
 #include "host/interfaces/host_devices.h"
 #include "services/run/run_program.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -13,8 +16,9 @@
 namespace fuzzing {
 
 /// A whole run of `Program` in-process: "src" and "out" typed, the source `SRC<extension>`
-/// holding the input's bytes, the files in memory. What the run left is checked here; the
-/// fuzzer itself watches for crashes, leaks and hangs.
+/// holding the input's bytes, the files in memory and watched for findings as the command line
+/// watches them. What the run left is checked here; the fuzzer itself watches for crashes, leaks
+/// and hangs.
 template <class Program>
 void run_whole_program(const uint8_t* data, std::size_t size, const std::string& extension) {
   const std::string source(reinterpret_cast<const char*>(data), size);
@@ -23,8 +27,18 @@ void run_whole_program(const uint8_t* data, std::size_t size, const std::string&
   files.put("SRC" + extension, source);
   devices.keyboard.type("src\rout\r");
 
-  const auto ran = services::run_program<Program>(devices.with_files(files));
+  findings::FileFindings findings(
+      extension == ".GPN" ? findings::Program::gpnconv : findings::Program::genconv, "src",
+      [](const findings::Finding& found) {
+        check(!found.text.starts_with("the line becomes"),
+              "the findings explain every result line by its source line");
+      });
+  command_line::WatchedFiles watched(files, findings, false);
+
+  const auto ran = services::run_program<Program>(devices.with_files(watched));
   check(ran.has_value(), "the run starts");
+  findings.finish(command_line::source_lines_read(*ran), command_line::read_past_the_end(*ran));
+  check(!watched.findings_lost(), "the findings have the memory they need");
   check(devices.display.handed_back(), "every ending goes through the end of the run");
   check(devices.keyboard.keys_left() == 0, "the dialogue takes both names");
   check(*files.contents("SRC" + extension) == source, "the source is unchanged");

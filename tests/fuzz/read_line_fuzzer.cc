@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings/dos_lines.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -80,5 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzzing::check(code == 62, "a read after the last line raises 62");
   }
   fuzzing::check(run.texts.bytes_in_use() == 0, "the lines read leave no storage in use");
+
+  // The findings cut the same lines from the bytes as they are read, in pieces of any size.
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{128}, size % 200 + 1}) {
+    findings::DosLines cutter;
+    std::vector<std::string> cut;
+    const auto keep = [&](std::string_view line) { cut.emplace_back(line); };
+    for (std::size_t at = 0; at < file.size(); at += piece) {
+      cutter.take(std::string_view(file).substr(at, piece), keep);
+    }
+    cutter.end(keep);
+    fuzzing::check(cut == expected, "the findings cut the lines read_line gives");
+  }
   return 0;
 }

@@ -59,8 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{{"--helpme"}, Kind::wrong, "", ""},
         ArgumentsCase{{"-hv"}, Kind::wrong, "", ""},
         ArgumentsCase{{"--version=2"}, Kind::wrong, "", ""},
+        ArgumentsCase{{"-q", "a", "b"}, Kind::convert, "a", "b"},
+        ArgumentsCase{{"a", "--quiet", "b"}, Kind::convert, "a", "b"},
+        ArgumentsCase{{"--check", "a"}, Kind::check, "", ""},
+        ArgumentsCase{{"a", "b", "--ch", "c"}, Kind::check, "", ""},
+        ArgumentsCase{{"--check"}, Kind::wrong, "", ""}, ArgumentsCase{{"-q"}, Kind::wrong, "", ""},
+        ArgumentsCase{{"-q", "a"}, Kind::wrong, "", ""},
         // The option is unknown before it is noticed that --help was asked for too.
-        ArgumentsCase{{"--help", "-q"}, Kind::wrong, "", ""}));
+        ArgumentsCase{{"--help", "-z"}, Kind::wrong, "", ""}));
 
 TEST(Arguments, AskForEachRequestWrittenAtOnceByUnbuffered) {
   for (const std::vector<const char*>& words : {std::vector<const char*>{"-u", "a", "b"},
@@ -83,9 +89,9 @@ TEST(WrongCommandLine, SaysWhatIsWrong) {
     std::vector<const char*> words;
     std::string complaint;
   } const cases[] = {
-      {{"-q"}, "invalid option -- 'q'"},
-      {{"a", "-hq", "b"}, "invalid option -- 'q'"},
-      {{"--help", "-qh"}, "invalid option -- 'q'"},
+      {{"-z"}, "invalid option -- 'z'"},
+      {{"a", "-hz", "b"}, "invalid option -- 'z'"},
+      {{"--help", "-zh"}, "invalid option -- 'z'"},
       {{"--verbose"}, "unrecognized option '--verbose'"},
       {{"--verbose=x"}, "unrecognized option '--verbose=x'"},
       {{"--help=x"}, "option '--help' doesn't allow an argument"},
@@ -97,8 +103,13 @@ TEST(WrongCommandLine, SaysWhatIsWrong) {
   for (const auto& c : cases) {
     EXPECT_EQ(parsed(c.words).complaint, c.complaint) << c.words.front();
   }
+  EXPECT_EQ(parsed({"-q", "a", "b"}).quiet, true);
+  EXPECT_EQ(parsed({"a", "b"}).quiet, false);
+  EXPECT_EQ(parsed({"--check", "a", "-", "c"}).sources, (std::vector<std::string>{"a", "-", "c"}));
+  EXPECT_EQ(parsed({"--check"}).complaint, "--check needs the name of a source");
+  EXPECT_EQ(parsed({"-q"}).complaint, "--quiet needs a source and a result");
   // The same words parsed again give the same answer: nothing is left over from before.
-  EXPECT_EQ(parsed({"-q"}).complaint, "invalid option -- 'q'");
+  EXPECT_EQ(parsed({"-z"}).complaint, "invalid option -- 'z'");
   EXPECT_EQ(parsed({"a", "b"}).kind, Kind::convert);
 }
 
@@ -111,15 +122,16 @@ constexpr ProgramFacts kFacts{
 TEST(Usage, NamesTheProgramItsOptionsStatusesAndALoop) {
   const std::string usage = usage_text(kFacts);
   EXPECT_TRUE(usage.starts_with(
-      "Usage: gpnconv [SOURCE RESULT]\nMove the decimal points of a .GPN listing three "
-      "places right.\n"))
+      "Usage: gpnconv [SOURCE RESULT]\n  or:  gpnconv --check SOURCE...\nMove the decimal "
+      "points of a .GPN listing three places right.\n"))
       << usage;
   for (const char* part :
        {"-h, --help", "--version", "(.GPN is appended)",
         "0  the run ended normally: the end marker was copied",
         "1  the run ended with a message or an error report", "2  a wrong command line",
-        "for f in *.[Gg][Pp][Nn]; do\n    gpnconv \"$f\" \"converted/$f\"",
-        "\nReport bugs to: developers@gpnconv.org\n"}) {
+        "  gpnconv --check *.[Gg][Pp][Nn] && mkdir -p converted &&\n",
+        "for f in *.[Gg][Pp][Nn]; do\n    gpnconv \"$f\" \"converted/$f\"", "-q, --quiet",
+        "--check SOURCE...", "\nReport bugs to: developers@gpnconv.org\n"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   EXPECT_TRUE(usage.ends_with("\n"));
@@ -137,8 +149,8 @@ TEST(Usage, LinesFitIn79Columns) {
 }
 
 TEST(WrongCommandLine, SaysTheComplaintAndWhereToReadMore) {
-  EXPECT_EQ(wrong_command_line_text(kFacts, "invalid option -- 'q'"),
-            "gpnconv: invalid option -- 'q'\nTry 'gpnconv --help' for more information.\n");
+  EXPECT_EQ(wrong_command_line_text(kFacts, "invalid option -- 'z'"),
+            "gpnconv: invalid option -- 'z'\nTry 'gpnconv --help' for more information.\n");
 }
 
 // The copyright and the licence that --version tells are those that LICENSE grants.

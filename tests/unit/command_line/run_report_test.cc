@@ -136,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "gpnconv: survey.gpn: a key was asked for at line 0, and there is no "
                    "keyboard\n"}));
 
+// The cause the source's bytes show belongs to an ending that concerns the source, never the
+// result's.
+TEST(FailureLine, SaysTheCauseTheSourceShows) {
+  const std::string lf = "its lines end in LF alone, which ends no line here";
+  EXPECT_EQ(report_of(kGpnconv, error(1, 62, kSourceRead, LineRead{1, 3}), kNames,
+                      FailureCause::unknown, lf)
+                .line,
+            "gpnconv: survey.gpn:3: error 62: the source ends before the end marker that ends "
+            "the run: " +
+                lf + " (the report shows 1 62)\n");
+  EXPECT_EQ(report_of(kGpnconv, {Ending::message, 10, 0, std::nullopt, LineRead{1, 2}}, kNames,
+                      FailureCause::unknown, lf)
+                .line,
+            "gpnconv: survey.gpn:2: check the source file: " + lf +
+                " (the screen shows the message of line 10)\n");
+  EXPECT_EQ(report_of(kGpnconv, error(40, 61, kResultWrite, LineRead{1, 2}), kNames,
+                      FailureCause::unknown, lf)
+                .line.find(lf),
+            std::string::npos);
+}
+
 TEST(EmptyName, IsCode64AndSaysWhichName) {
   const RunReport report = empty_name_report(kGpnconv, "result");
   EXPECT_EQ(report.status, 1);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace findings {
+
+/// The lines of a source as the services' reader gives them, from its bytes as they are read, in
+/// pieces of any size: a CR ends a line unless it follows an LF, and the LFs right behind it go;
+/// a line stops at 255 bytes, a line end right behind them belonging to it; the first 1Ah byte,
+/// or the end of the bytes, ends the file.
+class DosLines {
+ public:
+  /// Takes the next bytes read; gives each line complete by them to `line(std::string_view)`.
+  template <class LineSink>
+  void take(std::string_view bytes, LineSink&& line) {
+    for (std::size_t at = 0; at < bytes.size() && !ended_;) {
+      at = take_some(bytes, at);
+      if (complete_) {
+        complete_ = false;
+        line(std::string_view(line_));
+        line_.clear();
+      }
+    }
+  }
+
+  /// The bytes have ended: the line they leave open, if any, to `line`.
+  template <class LineSink>
+  void end(LineSink&& line) {
+    if (!ended_ && !line_.empty()) {
+      line(std::string_view(line_));
+    }
+    line_.clear();
+    ended_ = true;
+  }
+
+  /// Whether a 1Ah byte ended the file.
+  bool ended_by_mark() const { return ended_by_mark_; }
+
+ private:
+  /// Takes bytes from `at` on, up to the end of a line at most; where it stopped.
+  std::size_t take_some(std::string_view bytes, std::size_t at);
+
+  std::string line_;
+  bool complete_ = false;
+  bool skipping_line_feeds_ = false;
+  /// A line of 255 bytes was given: a CR right behind it ends it.
+  bool after_full_line_ = false;
+  bool ended_ = false;
+  bool ended_by_mark_ = false;
+};
+
+}  // namespace findings

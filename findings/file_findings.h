@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "findings/dos_lines.h"
+#include "findings/line_findings.h"
+
+namespace findings {
+
+/// One finding: the source line it concerns, counted from 1, or 0 for the whole file.
+struct Finding {
+  int32_t line = 0;
+  std::string text;
+  friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+/// The findings of one run over one source: its bytes as they are read and the result's write
+/// requests as they are made, each data line paired with the line written for it. Whole-file
+/// findings come once: line ends of LF alone, a byte-order mark.
+class FileFindings {
+ public:
+  using Tell = std::function<void(const Finding&)>;
+  /// `file_word` names the file in the command that gives it DOS line ends (a shell word). With
+  /// `judge_lines` off no data line is judged, and only the cause of a failure is looked for.
+  FileFindings(Program program, std::string file_word, Tell tell, bool judge_lines = true)
+      : program_(program),
+        file_word_(std::move(file_word)),
+        tell_(std::move(tell)),
+        judge_lines_(judge_lines) {}
+
+  /// Bytes read from the source, in order.
+  void read(std::string_view bytes);
+  /// The source has no more bytes.
+  void read_to_the_end();
+  /// One write request to the result: a value or a line end.
+  void written(std::string_view bytes);
+  /// The run has ended after reading `lines_read` lines; `past_the_end` when it then asked for
+  /// one more, which the source did not have.
+  void finish(int32_t lines_read, bool past_the_end);
+
+  /// Why a run that failed failed, where the source shows it: its lines end in LF alone, or it
+  /// ends before the end marker that genconv needs, or at a 1Ah byte. Empty when it does not.
+  std::string cause_of_failure() const;
+  /// Whether anything was found.
+  bool any() const { return any_; }
+
+ private:
+  enum class Kind { data, header, end_marker };
+  /// A line cut and not yet paired: its bytes follow the lines before it in `waiting_bytes_`.
+  struct Waiting {
+    std::size_t length;
+    Kind kind;
+  };
+  void split(std::string_view line);
+  Kind kind_of(std::string_view line);
+  void pair(std::string_view result);
+  void look_at_line_ends(std::string_view line);
+  void tell(int32_t line, std::string text);
+
+  Program program_;
+  std::string file_word_;
+  Tell tell_;
+  bool judge_lines_;
+  DosLines lines_;
+  /// Lines cut from the bytes read and not yet paired with a result line; the first is `paired_+1`.
+  std::deque<Waiting> waiting_;
+  std::string waiting_bytes_;
+  int32_t lines_cut_ = 0;
+  int32_t paired_ = 0;
+  Kind last_kind_ = Kind::data;
+  std::string result_line_;
+  /// The run asked for a line past the last.
+  bool past_the_end_ = false;
+  /// A source line holding a CR (behind an LF): its result may hold a CR LF that is no line end,
+  /// so the lines behind it are not paired.
+  bool pairs_lost_ = false;
+  bool lf_line_ends_ = false;
+  bool any_ = false;
+};
+
+}  // namespace findings

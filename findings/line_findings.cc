@@ -1,0 +1,338 @@
+#include "findings/line_findings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace findings {
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kPoint = '.';
+constexpr char kTab = '\t';
+constexpr int kNowhere = -1;
+/// The characters a moved point takes with it, and the digits among them that make it x 1000.
+constexpr std::size_t kTaken = 3;
+/// gpnconv never writes the two characters a data line begins with.
+constexpr std::size_t kUnwritten = 2;
+/// gpnconv's fields stand two blanks apart.
+constexpr std::size_t kBlanksApart = 2;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+/// A run of bytes other than blanks: a field as the user sees it.
+struct Token {
+  std::size_t begin;
+  std::size_t end;
+  int ordinal;
+  /// The point the program moves in it, if any, and the digits right behind that point.
+  std::size_t point = 0;
+  int digits = kNowhere;
+  bool short_point() const { return digits != kNowhere && digits < static_cast<int>(kTaken); }
+};
+
+std::vector<Token> tokens_of(std::string_view line) {
+  std::vector<Token> tokens;
+  for (std::size_t at = 0; at < line.size();) {
+    if (line[at] == kBlank) {
+      ++at;
+      continue;
+    }
+    const std::size_t begin = at;
+    while (at < line.size() && line[at] != kBlank) {
+      ++at;
+    }
+    tokens.push_back({begin, at, static_cast<int>(tokens.size()) + 1});
+  }
+  return tokens;
+}
+
+/// Where the program moves points: behind gpnconv's first field, everywhere in genconv.
+std::size_t moved_from(Program program, std::string_view line) {
+  if (program == Program::genconv) {
+    return 0;
+  }
+  const std::size_t blank = line.find(kBlank, kUnwritten);
+  return blank == std::string_view::npos ? line.size() : blank + 1;
+}
+
+/// Walks the source and the result side by side: the bytes other than points in order, each
+/// moved point behind the characters it takes (kTaken, fewer at the end of the line). Tells
+/// `places` where each source byte went (`place(i, j)`) and, for the first point of a field that
+/// the program moves, how many digits stand behind it (`point(i, digits)`); a source byte never
+/// placed is not written. Whether a result byte is left that no source byte explains.
+template <class Places>
+bool walk(Program program, std::string_view source, std::string_view result, Places& places) {
+  const std::size_t moved = moved_from(program, source);
+  // The point that moves until it has taken its characters; only one at a time, since the
+  // points among those characters do not move themselves.
+  bool pending = false;
+  std::size_t pending_at = 0;
+  std::size_t taken = 0;
+  bool point_in_field = false;
+  std::size_t i = program == Program::gpnconv ? std::min(kUnwritten, source.size()) : 0;
+  std::size_t j = 0;
+  const auto next_source = [&] {
+    ++i;
+    ++taken;
+  };
+  for (;;) {
+    while (j < result.size() && result[j] == kBlank) {
+      ++j;
+    }
+    const bool point_due = j < result.size() && result[j] == kPoint;
+    if (pending && (taken >= kTaken || i >= source.size())) {
+      if (point_due) {
+        places.place(pending_at, j++);
+      }
+      pending = false;
+      continue;
+    }
+    if (i >= source.size()) {
+      break;
+    }
+    const char c = source[i];
+    if (c == kBlank) {
+      point_in_field = false;
+      next_source();
+      continue;
+    }
+    if (!pending) {
+      // The common case in one stride: bytes written as they stand.
+      std::size_t n = 0;
+      while (i + n < source.size() && j + n < result.size() && source[i + n] == result[j + n] &&
+             source[i + n] != kBlank && (source[i + n] != kPoint || i + n < moved)) {
+        ++n;
+      }
+      if (n > 0) {
+        places.place_run(i, j, n);
+        i += n;
+        j += n;
+        continue;
+      }
+    }
+    if (c == kPoint && i >= moved && !pending) {
+      if (!point_in_field) {
+        point_in_field = true;
+        int digits = 0;
+        while (digits < static_cast<int>(kTaken) && i + 1 + digits < source.size() &&
+               is_digit(source[i + 1 + digits])) {
+          ++digits;
+        }
+        places.point(i, digits);
+      }
+      const std::string_view takes = source.substr(i + 1, kTaken);
+      if (takes.find_first_not_of(kBlank) == std::string_view::npos) {
+        // Nothing but blanks to take: the point lands at once.
+        if (point_due) {
+          places.place(i, j++);
+        }
+        ++i;
+        continue;
+      }
+      pending = true;
+      pending_at = i;
+      taken = 0;
+      ++i;
+      continue;
+    }
+    if (j < result.size() && result[j] == c) {
+      places.place(i, j++);
+      next_source();
+      continue;
+    }
+    if (point_due && pending) {
+      places.place(pending_at, j++);
+      pending = false;
+      continue;
+    }
+    next_source();  // not written
+  }
+  return j < result.size();
+}
+
+/// Only whether the line converts faithfully, with nothing to allocate: the common case.
+struct Verdict {
+  std::size_t placed = 0;
+  bool short_point = false;
+  void place(std::size_t, std::size_t) { ++placed; }
+  void place_run(std::size_t, std::size_t, std::size_t n) { placed += n; }
+  void point(std::size_t, int digits) {
+    short_point = short_point || digits < static_cast<int>(kTaken);
+  }
+};
+
+/// Each source byte's place in the result, or kNowhere, and each field's moved point.
+struct Places {
+  std::vector<int> image;
+  std::vector<Token>& tokens;
+  const std::vector<int>& token_of;
+  void place(std::size_t i, std::size_t j) { image[i] = static_cast<int>(j); }
+  void place_run(std::size_t i, std::size_t j, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      place(i + k, j + k);
+    }
+  }
+  void point(std::size_t i, int digits) {
+    Token& token = tokens[static_cast<std::size_t>(token_of[i])];
+    if (token.digits == kNowhere) {
+      token.point = i;
+      token.digits = digits;
+    }
+  }
+};
+
+std::string ordinal_field(int ordinal) {
+  static constexpr std::array<const char*, 7> kWords = {"fourth", "fifth", "sixth", "seventh",
+                                                        "eighth", "ninth", "tenth"};
+  const auto index = static_cast<std::size_t>(ordinal - 4);
+  return index < kWords.size() ? std::string("a ") + kWords[index] + " field" : "a further field";
+}
+
+std::string digits_behind(int digits) {
+  return digits == 1 ? "1 digit" : std::to_string(digits) + " digits";
+}
+
+std::string multiplied_by(int digits) {
+  std::string factor = "1";
+  factor.append(static_cast<std::size_t>(digits), '0');
+  return factor;
+}
+
+/// Why the token lost bytes, when the line shows it; empty when it does not.
+std::string why_dropped(Program program, std::string_view source, const std::vector<Token>& tokens,
+                        const Token& token) {
+  if (token.short_point()) {
+    return token.digits == 0
+               ? " (no digit behind its point: already converted?)"
+               : " (its point has " + digits_behind(token.digits) + " behind it, not 3)";
+  }
+  const std::string_view bytes = source.substr(token.begin, token.end - token.begin);
+  if (bytes.find(kTab) != std::string_view::npos) {
+    return " (a tab does not separate fields)";
+  }
+  if (token.ordinal > 1) {
+    const Token& before = tokens[static_cast<std::size_t>(token.ordinal - 2)];
+    const std::size_t taken_to = std::min(before.point + kTaken, source.size() - 1);
+    if (before.short_point() && taken_to >= before.end) {
+      const auto blanks =
+          std::count(source.begin() + static_cast<std::ptrdiff_t>(before.end),
+                     source.begin() + static_cast<std::ptrdiff_t>(taken_to) + 1, kBlank);
+      return " (the point of " + quoted(source.substr(before.begin, before.end - before.begin)) +
+             " takes " + (blanks == 1 ? "a blank" : "the blanks") + " in front of it)";
+    }
+  }
+  if (program == Program::genconv) {
+    return tokens.size() == 1 ? " (a data line has two fields)" : "";
+  }
+  if (tokens.front().begin != kUnwritten) {
+    return " (a data line begins with two blanks)";
+  }
+  for (int ordinal = 2; ordinal <= token.ordinal; ++ordinal) {
+    const auto index = static_cast<std::size_t>(ordinal - 1);
+    if (tokens[index].begin - tokens[index - 1].end != kBlanksApart) {
+      return " (fields must be two blanks apart)";
+    }
+  }
+  if (token.ordinal == 2 && tokens.size() == 2 && token.end == source.size()) {
+    return " (a data line has three fields; a second one is written only when a blank follows "
+           "it)";
+  }
+  return "";
+}
+
+std::string token_part(Program program, std::string_view source, std::string_view result,
+                       const Places& walk, const std::vector<Token>& tokens, const Token& token) {
+  const std::string_view bytes = source.substr(token.begin, token.end - token.begin);
+  std::string dropped;
+  int first_image = kNowhere;
+  int last_image = kNowhere;
+  for (std::size_t at = token.begin; at < token.end; ++at) {
+    const int image = walk.image[at];
+    if (image == kNowhere) {
+      dropped.push_back(source[at]);
+    } else {
+      first_image = first_image == kNowhere ? image : std::min(first_image, image);
+      last_image = std::max(last_image, image);
+    }
+  }
+  if (dropped.empty()) {
+    if (!token.short_point()) {
+      return "";
+    }
+    if (token.digits == 0) {
+      return quoted(bytes) + " has no digit behind its point: already converted?";
+    }
+    const auto from = static_cast<std::size_t>(first_image);
+    const auto to = static_cast<std::size_t>(last_image);
+    return quoted(bytes) + " becomes " + quoted(result.substr(from, to - from + 1)) +
+           ": multiplied by " + multiplied_by(token.digits) + ", not 1000";
+  }
+  std::string part;
+  if (dropped.size() < bytes.size()) {
+    part = "the " + quoted(dropped) + " of " + quoted(bytes) + " is dropped";
+  } else if (program == Program::gpnconv && token.ordinal > 3) {
+    return ordinal_field(token.ordinal) + " " + quoted(bytes) + " is dropped";
+  } else {
+    part = quoted(bytes) + " is dropped";
+  }
+  return part + why_dropped(program, source, tokens, token);
+}
+
+}  // namespace
+
+std::string quoted(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      text.push_back('\\');
+      text.push_back(c);
+    } else if (c == kTab) {
+      text += "\\t";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text.push_back(c);
+    } else {
+      text += "\\x";
+      text.push_back(kHex[byte >> 4]);
+      text.push_back(kHex[byte & 0xF]);
+    }
+  }
+  text.push_back('"');
+  return text;
+}
+
+std::string data_line_findings(Program program, std::string_view source, std::string_view result) {
+  Verdict verdict;
+  const bool unexplained = walk(program, source, result, verdict);
+  if (!unexplained && !verdict.short_point &&
+      verdict.placed == static_cast<std::size_t>(
+                            source.size() - std::count(source.begin(), source.end(), kBlank))) {
+    return "";
+  }
+  std::vector<Token> tokens = tokens_of(source);
+  std::vector<int> token_of(source.size(), kNowhere);
+  for (const Token& token : tokens) {
+    std::fill(token_of.begin() + static_cast<std::ptrdiff_t>(token.begin),
+              token_of.begin() + static_cast<std::ptrdiff_t>(token.end), token.ordinal - 1);
+  }
+  Places walked{std::vector<int>(source.size(), kNowhere), tokens, token_of};
+  walk(program, source, result, walked);
+  std::string findings;
+  for (const Token& token : tokens) {
+    const std::string part = token_part(program, source, result, walked, tokens, token);
+    if (!part.empty()) {
+      findings += findings.empty() ? part : "; " + part;
+    }
+  }
+  if (findings.empty() && unexplained) {
+    findings = "the line becomes " + quoted(result);
+  }
+  return findings;
+}
+
+}  // namespace findings

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace findings {
+
+/// The two programs, whose rules differ.
+enum class Program { gpnconv, genconv };
+
+/// What the program's rules did to one data line, told by the line read and the line written for
+/// it (both without their line ends). The line converts faithfully when every field whose point
+/// the program moves has at least three digits behind that point, and every byte of the line
+/// but the blanks is still in the result, in order, apart from the points moved: then nothing,
+/// else one text of one or more parts ("\"2.5\" becomes \"25.\": multiplied by 10, not 1000").
+std::string data_line_findings(Program program, std::string_view source, std::string_view result);
+
+/// A byte string as a finding quotes it: printable ASCII as it is, a tab as \t, "\" and '"'
+/// escaped, any other byte as \xHH.
+std::string quoted(std::string_view bytes);
+
+}  // namespace findings

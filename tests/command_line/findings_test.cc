@@ -1,0 +1,168 @@
+// What the programs tell of the rules' effect on odd lines, as a script sees it: warnings beside a
+// conversion, -q, and --check over a folder of sources.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/faults/program_session.h"
+#include "tests/support/spawn.h"
+#include "tests/support/temp_directory.h"
+
+namespace command_line_test {
+namespace {
+
+using fakes::Ended;
+using fakes::run_without_terminal;
+using fakes::TempDirectory;
+using faults::kGenconv;
+using faults::kGpnconv;
+
+std::string example(const std::string& name) {
+  return TempDirectory::contents_of(std::string(EXAMPLES_DIR) + "/" + name);
+}
+
+// Every file under the working directory with its bytes.
+std::vector<std::pair<std::string, std::string>> tree() {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file()) {
+      files.emplace_back(entry.path().string(), TempDirectory::contents_of(entry.path()));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const std::string kOdd =
+    "  1001  12.345  100.000\r\n"
+    "  1003  1.5  2.250\r\n"
+    "  1001  1.000  2.5\r\n"
+    "  1002 -0.500 -3.250\r\n"
+    "END\r\n";
+
+TEST(Check, ListsEveryFindingOfAFolderAndWritesNothing) {
+  TempDirectory directory;
+  TempDirectory::write_file("GOOD.GPN", example("SURVEY.GPN"));
+  TempDirectory::write_file("ODD.GPN", kOdd);
+  TempDirectory::write_file("LF.GPN", "  1001  12.345  100.000\n  1002  0.500  -3.250\nEND\n");
+  TempDirectory::write_file("SURVEY-CONVERTED.GPN", example("SURVEY-CONVERTED.GPN"));
+  TempDirectory::write_file("NOBLANK.GPN", "  1001  1.000  2.000\r\n  1001\t1.000\r\nEND\r\n");
+  std::filesystem::create_directory("converted");
+  TempDirectory::write_file("converted/GOOD.GPN", "an earlier result");
+  const auto before = tree();
+
+  const Ended ended = run_without_terminal({kGpnconv, "--check", "GOOD.GPN", "LF.GPN", "ODD.GPN",
+                                            "SURVEY-CONVERTED.GPN", "NOBLANK.GPN"});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.error_output, "");
+  EXPECT_EQ(ended.output,
+            "LF.GPN: lines end in LF alone, which ends no line here: the lines run together, cut "
+            "into pieces of 255 bytes; give the file DOS line ends first: sed -i 's/\\r*$/\\r/' "
+            "LF.GPN\n"
+            "LF.GPN: the run stops at the end of the file: error 62: the source ends before the "
+            "end marker that ends the run: its lines end in LF alone, which ends no line here\n"
+            "ODD.GPN:2: \"1.5\" is dropped (its point has 1 digit behind it, not 3); \"2.250\" is "
+            "dropped (the point of \"1.5\" takes the blanks in front of it)\n"
+            "ODD.GPN:3: \"2.5\" becomes \"25.\": multiplied by 10, not 1000\n"
+            "ODD.GPN:4: the \"-\" of \"-0.500\" is dropped (fields must be two blanks apart); the "
+            "\"-\" of \"-3.250\" is dropped (fields must be two blanks apart)\n"
+            "SURVEY-CONVERTED.GPN:1: \"12345.\" is dropped (no digit behind its point: already "
+            "converted?); \"100000.\" is dropped (no digit behind its point: already converted?)\n"
+            "SURVEY-CONVERTED.GPN:2: \"0500.\" is dropped (no digit behind its point: already "
+            "converted?); \"-3250.\" is dropped (no digit behind its point: already converted?)\n"
+            "SURVEY-CONVERTED.GPN:3: \"1234567.8\" is dropped (its point has 1 digit behind it, "
+            "not 3); \"7\" is dropped (the point of \"1234567.8\" takes the blanks in front of "
+            "it)\n"
+            "NOBLANK.GPN:2: the run stops here: check the source file: a data line has no blank "
+            "from its third character on\n"
+            "4 of 5 files have findings\n");
+  EXPECT_EQ(tree(), before) << "a check writes nothing";
+
+  const Ended good = run_without_terminal({kGpnconv, "--check", "GOOD.GPN"});
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.output, "0 of 1 file has findings\n");
+  const Ended gen = run_without_terminal({kGenconv, "--check", EXAMPLES_DIR "/STATIONS.GEN"});
+  EXPECT_EQ(gen.status, 0);
+  EXPECT_EQ(gen.output, "0 of 1 file has findings\n");
+}
+
+TEST(Check, AMissingSourceIsWhereTheRunStops) {
+  TempDirectory directory;
+  TempDirectory::write_file("GOOD.GPN", example("SURVEY.GPN"));
+  const Ended ended = run_without_terminal({kGpnconv, "--check", "nosuch.gpn", "GOOD.GPN"});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.output,
+            "nosuch.gpn: the run stops before the first line: error 53: the source file does "
+            "not exist\n"
+            "1 of 2 files has findings\n");
+}
+
+TEST(Check, WithoutASourceIsAWrongCommandLine) {
+  const Ended ended = run_without_terminal({kGpnconv, "--check"});
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_EQ(ended.output, "");
+  EXPECT_EQ(ended.error_output,
+            "gpnconv: --check needs the name of a source\n"
+            "Try 'gpnconv --help' for more information.\n");
+}
+
+// The generated sources of the benchmarks are faithful listings: not one finding.
+TEST(Check, FindsNothingInTheBenchmarksSources) {
+  TempDirectory directory;
+  const Ended made = run_without_terminal({MAKE_SOURCES, "7", "3000", ".", "100"});
+  ASSERT_EQ(made.status, 0) << made.error_output;
+  const Ended gpn = run_without_terminal({kGpnconv, "--check", "BENCH.GPN"});
+  EXPECT_EQ(gpn.output, "0 of 1 file has findings\n");
+  EXPECT_EQ(gpn.status, 0);
+  const Ended gen = run_without_terminal({kGenconv, "--check", "BENCH.GEN"});
+  EXPECT_EQ(gen.output, "0 of 1 file has findings\n");
+  EXPECT_EQ(gen.status, 0);
+}
+
+TEST(Warnings, TellTheFirstTenLinesOfAConversionAndHowManyMore) {
+  TempDirectory directory;
+  std::string source;
+  for (int i = 0; i < 13; ++i) {
+    source += "  1001  1.000  2.5\r\n";
+  }
+  TempDirectory::write_file("src", source + "END\r\n");
+  const Ended warned = run_without_terminal({kGpnconv, "src", "out"});
+  EXPECT_EQ(warned.status, 0) << "findings do not change the status";
+  std::string expected;
+  for (int line = 1; line <= 10; ++line) {
+    expected += "gpnconv: src:" + std::to_string(line) +
+                ": \"2.5\" becomes \"25.\": multiplied by 10, not 1000\n";
+  }
+  expected += "gpnconv: src: 3 more lines with findings; 'gpnconv --check' lists them all\n";
+  EXPECT_EQ(warned.error_output, expected);
+  const std::string result = TempDirectory::contents_of("out");
+
+  const Ended quiet = run_without_terminal({kGpnconv, "-q", "src", "out"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.error_output, "");
+  EXPECT_EQ(TempDirectory::contents_of("out"), result) << "the result is the same either way";
+  EXPECT_EQ(result.substr(0, 20), "  1001  1000.  25.\r\n");
+}
+
+TEST(Warnings, ComeBeforeTheFailureLineThatNamesTheirCause) {
+  TempDirectory directory;
+  TempDirectory::write_file("lf.gen", "STATION 1\n101 1.5\nEND\nEND\n");
+  const Ended ended = run_without_terminal({kGenconv, "lf.gen", "out"});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.error_output,
+            "genconv: lf.gen: lines end in LF alone, which ends no line here: the lines run "
+            "together, cut into pieces of 255 bytes; give the file DOS line ends first: sed -i "
+            "'s/\\r*$/\\r/' lf.gen\n"
+            "genconv: lf.gen:1: error 62: the source ends before the end marker that ends the "
+            "run: its lines end in LF alone, which ends no line here (the report shows 1 62)\n");
+  const Ended quiet = run_without_terminal({kGenconv, "--quiet", "lf.gen", "out"});
+  EXPECT_EQ(quiet.error_output,
+            "genconv: lf.gen:1: error 62: the source ends before the end marker that ends the "
+            "run: its lines end in LF alone, which ends no line here (the report shows 1 62)\n");
+}
+
+}  // namespace
+}  // namespace command_line_test

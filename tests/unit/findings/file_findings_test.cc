@@ -1,0 +1,128 @@
+// Findings of whole files, from real runs: line ends of LF alone, a byte-order mark, what ends a
+// source before its end marker, and which lines are judged at all.
+
+#include "findings/file_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/unit/findings/checked_run.h"
+
+namespace findings_test {
+namespace {
+
+using findings::Finding;
+using Ending = services::RunOutcome::Ending;
+
+const std::string kLfFinding =
+    "lines end in LF alone, which ends no line here: the lines run together, cut into pieces of "
+    "255 bytes; give the file DOS line ends first: sed -i 's/\\r*$/\\r/' source";
+const std::string kLfCause = "its lines end in LF alone, which ends no line here";
+
+TEST(FileFindings, LfLineEndsAreOneFindingAndTheCauseOfTheFailure) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) {
+    lines += "  1001  12.345  100.000\n";
+  }
+  const Checked gpn = checked_run<gpnconv::GpnConverter>(lines + "END\n");
+  EXPECT_EQ(gpn.findings, (std::vector<Finding>{{0, kLfFinding}}));
+  EXPECT_EQ(gpn.cause, kLfCause);
+  EXPECT_EQ(gpn.outcome.error_code, 62);
+  const Checked gen = checked_run<genconv::GenConverter>("STATION 1\n101 1234.567\nEND\nEND\n");
+  EXPECT_EQ(gen.findings, (std::vector<Finding>{{0, kLfFinding}}));
+  EXPECT_EQ(gen.cause, kLfCause);
+}
+
+TEST(FileFindings, AByteOrderMarkIsFoundOnceAndLineOneWithIt) {
+  const Checked checked =
+      checked_run<gpnconv::GpnConverter>("\xEF\xBB\xBF  1001  12.345  100.000\r\nEND\r\n");
+  ASSERT_EQ(checked.findings.size(), 2u);
+  EXPECT_EQ(checked.findings[0],
+            (Finding{0,
+                     "the file begins with a UTF-8 byte-order mark, which shifts the fields of "
+                     "line 1; remove it with: sed -i '1s/^\\xEF\\xBB\\xBF//' source"}));
+  EXPECT_EQ(checked.findings[1],
+            (Finding{1,
+                     "the \"\\xEF\\xBB\" of \"\\xEF\\xBB\\xBF\" is dropped (a data line begins "
+                     "with two blanks); a fourth field \"100.000\" is dropped"}));
+  EXPECT_EQ(checked.cause, "");
+}
+
+TEST(FileFindings, TellWhatEndedTheSourceBeforeItsEndMarker) {
+  const struct {
+    const char* what;
+    bool gpnconv;
+    std::string source;
+    std::string cause;
+  } cases[] = {
+      {"gpnconv: a 1Ah byte", true,
+       "  1  2  3\r\n\x1A"
+       "END\r\n",
+       "a 1Ah byte ends it after line 1"},
+      {"gpnconv: a 1Ah byte first", true,
+       "\x1A"
+       "END\r\n",
+       "a 1Ah byte ends it before its first line"},
+      {"gpnconv: no end marker, as the failure line says", true, "  1  2  3\r\n", ""},
+      {"gpnconv: an empty source", true, "", ""},
+      {"genconv: no second END", false, "H\r\n1 2.500\r\nEND\r\n",
+       "its last \"END\" is not followed by the second \"END\" that ends the file"},
+      {"genconv: a section not closed", false, "H\r\n1 2.500\r\n",
+       "its last section is not closed by \"END\""},
+      {"genconv: a 1Ah byte", false,
+       "H\r\nEND\r\n\x1A"
+       "END\r\n",
+       "a 1Ah byte ends it after line 2"},
+      {"genconv: the end", false, "H\r\nEND\r\nEND\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    const Checked checked = c.gpnconv ? checked_run<gpnconv::GpnConverter>(c.source)
+                                      : checked_run<genconv::GenConverter>(c.source);
+    EXPECT_EQ(checked.cause, c.cause) << c.what;
+    EXPECT_EQ(checked.findings, std::vector<Finding>{}) << c.what;
+  }
+}
+
+TEST(FileFindings, JudgeDataLinesOnlyNotHeadersNorEndMarkers) {
+  const Checked gen = checked_run<genconv::GenConverter>(
+      "STATION 1.5\r\n101 1.500\r\nEND 2.5\r\nSTATION 2.5\r\n201 2.5\r\nEND\r\nEND 7.5\r\n");
+  EXPECT_EQ(gen.findings,
+            (std::vector<Finding>{{5, "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"}}));
+  // A first line that begins with END is a header.
+  EXPECT_EQ(checked_run<genconv::GenConverter>("END 2.5\r\nEND\r\nEND\r\n").findings,
+            std::vector<Finding>{});
+  EXPECT_EQ(checked_run<gpnconv::GpnConverter>("END 2.5\r\n").findings, std::vector<Finding>{});
+}
+
+TEST(FileFindings, TheLineTheMessageStopsAtIsNoFindingOfItsOwn) {
+  const Checked checked = checked_run<gpnconv::GpnConverter>(
+      "  1  1.000  2.5\r\n  NOBLANK\r\n  1  2.5  3.000\r\nEND\r\n");
+  EXPECT_EQ(checked.findings,
+            (std::vector<Finding>{{1, "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"}}));
+  EXPECT_EQ(checked.outcome.ending, Ending::message);
+  EXPECT_EQ(command_line::source_lines_read(checked.outcome), 2);
+}
+
+// A CR can stand in a line behind an LF; then a value written may be a CR LF that ends no line,
+// and the lines behind are not judged rather than judged against the wrong result lines.
+TEST(FileFindings, NoPairsBehindALineThatHoldsACr) {
+  const Checked checked = checked_run<gpnconv::GpnConverter>(
+      "  1 \n\r\n  5  6\r\n  1  2.5  3.5\r\n  1  1.000  2.5\r\nEND\r\n");
+  EXPECT_EQ(checked.findings, (std::vector<Finding>{{0, kLfFinding}}));
+}
+
+TEST(FileFindings, ACheckWritesNothingAndFindsWhatTheConversionFinds) {
+  const std::string source = "  1  1.000  2.5\r\n  1002 -0.500 -3.250\r\nEND\r\n";
+  const Checked converted = checked_run<gpnconv::GpnConverter>(source);
+  const Checked checked = checked_run<gpnconv::GpnConverter>(source, true);
+  EXPECT_EQ(checked.findings, converted.findings);
+  EXPECT_EQ(checked.findings.size(), 2u);
+  EXPECT_EQ(checked.outcome, converted.outcome);
+  EXPECT_EQ(checked.result, "");
+  EXPECT_NE(converted.result, "");
+}
+
+}  // namespace
+}  // namespace findings_test

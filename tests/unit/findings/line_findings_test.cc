@@ -1,0 +1,197 @@
+// What the rules do to odd data lines, each run through the real program from the command line:
+// the line it writes, and the finding that tells it. Faithful lines give none.
+
+#include "findings/line_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/unit/findings/checked_run.h"
+
+namespace findings_test {
+namespace {
+
+using namespace std::string_literals;
+using findings::Finding;
+
+struct OddLine {
+  const char* what;
+  std::string line;
+  std::string converted;  // what the program writes for it
+  std::string finding;    // empty: none
+};
+
+void PrintTo(const OddLine& c, std::ostream* out) {
+  *out << c.what;
+}
+
+// One data line between nothing and the end marker.
+void expect_gpnconv(const OddLine& c) {
+  const Checked checked = checked_run<gpnconv::GpnConverter>(c.line + "\r\nEND\r\n");
+  EXPECT_EQ(checked.result, c.converted + "\r\nEND\r\n") << c.what;
+  const std::vector<Finding> expected =
+      c.finding.empty() ? std::vector<Finding>{} : std::vector<Finding>{{1, c.finding}};
+  EXPECT_EQ(checked.findings, expected) << c.what;
+}
+
+// One data line between a header and two end markers.
+void expect_genconv(const OddLine& c) {
+  const Checked checked =
+      checked_run<genconv::GenConverter>("HEAD 1.5\r\n" + c.line + "\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(checked.result, "HEAD 1.5\r\n" + c.converted + "\r\nEND\r\nEND\r\n") << c.what;
+  const std::vector<Finding> expected =
+      c.finding.empty() ? std::vector<Finding>{} : std::vector<Finding>{{2, c.finding}};
+  EXPECT_EQ(checked.findings, expected) << c.what;
+}
+
+class GpnconvOddLines : public testing::TestWithParam<OddLine> {};
+class GenconvOddLines : public testing::TestWithParam<OddLine> {};
+
+TEST_P(GpnconvOddLines, GiveTheFindingThatTellsWhatHappened) {
+  expect_gpnconv(GetParam());
+}
+
+TEST_P(GenconvOddLines, GiveTheFindingThatTellsWhatHappened) {
+  expect_genconv(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, GpnconvOddLines,
+    testing::Values(
+        OddLine{"a short point takes the separator: both values gone", "  1003  1.5  2.250",
+                "  1003  ",
+                "\"1.5\" is dropped (its point has 1 digit behind it, not 3); \"2.250\" is "
+                "dropped (the point of \"1.5\" takes the blanks in front of it)"},
+        OddLine{"one digit behind the point", "  1001  1.000  2.5", "  1001  1000.  25.",
+                "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"},
+        OddLine{"two digits eat the next field's first", "  1001  1.25  3.500",
+                "  1001  125 .  500.",
+                "\"1.25\" becomes \"125 .\": multiplied by 100, not 1000; the \"3\" of \"3.500\" "
+                "is dropped (the point of \"1.25\" takes a blank in front of it)"},
+        OddLine{"single blanks cost both minus signs", "  1002 -0.500 -3.250",
+                "  1002  0500.  3250.",
+                "the \"-\" of \"-0.500\" is dropped (fields must be two blanks apart); the \"-\" "
+                "of \"-3.250\" is dropped (fields must be two blanks apart)"},
+        OddLine{"two digits behind the point at the end", "  1001  1.000  1.25",
+                "  1001  1000.  125.", "\"1.25\" becomes \"125.\": multiplied by 100, not 1000"},
+        OddLine{"a fourth field", "  1001  1.000  2.000  12.0", "  1001  1000.  2000.",
+                "a fourth field \"12.0\" is dropped"},
+        OddLine{"fourth and fifth fields", "  1  2  3  4  5", "  1  2  3",
+                "a fourth field \"4\" is dropped; a fifth field \"5\" is dropped"},
+        OddLine{"converted already: every measurement erased", "  1001  12345.  100000.",
+                "  1001  ",
+                "\"12345.\" is dropped (no digit behind its point: already converted?); "
+                "\"100000.\" is dropped (no digit behind its point: already converted?)"},
+        OddLine{"converted already, with a digit behind", "  1003  1234567.8  7", "  1003  ",
+                "\"1234567.8\" is dropped (its point has 1 digit behind it, not 3); \"7\" is "
+                "dropped (the point of \"1234567.8\" takes the blanks in front of it)"},
+        OddLine{"converted already, the last field", "  1001  1.000  12345.",
+                "  1001  1000.  12345.",
+                "\"12345.\" has no digit behind its point: already converted?"},
+        OddLine{"a point as the last character", "  1  2  3.", "  1  2  3.",
+                "\"3.\" has no digit behind its point: already converted?"},
+        OddLine{"leading characters", "XY1  2  3", "  1  2  3",
+                "the \"XY\" of \"XY1\" is dropped (a data line begins with two blanks)"},
+        OddLine{"three blanks in front", "   1001  1.000  2.000", "    001  1000.",
+                "the \"1\" of \"1001\" is dropped (a data line begins with two blanks); \"2.000\" "
+                "is dropped (a data line begins with two blanks)"},
+        OddLine{"one blank before B", "  1 23  4", "  1  3  4",
+                "the \"2\" of \"23\" is dropped (fields must be two blanks apart)"},
+        OddLine{"three blanks before B", "  1   23  4", "  1    3",
+                "the \"2\" of \"23\" is dropped (fields must be two blanks apart); \"4\" is "
+                "dropped (fields must be two blanks apart)"},
+        OddLine{"two fields", "  1  2", "  1  ",
+                "\"2\" is dropped (a data line has three fields; a second one is written only "
+                "when a blank follows it)"},
+        OddLine{"lower-case end is data", "end  1  2", "  d  1  2",
+                "the \"en\" of \"end\" is dropped (a data line begins with two blanks)"},
+        OddLine{"a blank before END is data", " END  1  2", "  ND  1  2",
+                "the \"E\" of \"END\" is dropped (a data line begins with two blanks)"},
+        OddLine{"well formed", "  1001  12.345  100.000", "  1001  12345.  100000.", ""},
+        OddLine{"a point in the first field stays", "  1.5  2  3", "  1.5  2  3", ""},
+        OddLine{"signs and leading zeros", "  1  -0.0015  007.250", "  1  -0001.5  007250.", ""},
+        OddLine{"no points", "  7  8  9", "  7  8  9", ""},
+        OddLine{"ends after B and one blank", "  1  2 ", "  1  2  ", ""},
+        OddLine{"ends after A and one blank", "  1 ", "  1  ", ""},
+        OddLine{"Cyrillic and NUL", "  \xA0\x00  1.0001  2"s, "  \xA0\x00  1000.1  2"s, ""},
+        OddLine{"the benchmark's lines", "  -279.807  2314.760  421.255",
+                "  -279.807  2314760.  421255.", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, GenconvOddLines,
+    testing::Values(
+        OddLine{"one digit behind the point", "101 1.5", "101 15.",
+                "\"1.5\" becomes \"15.\": multiplied by 10, not 1000"},
+        OddLine{"two digits behind the point", "101 1.25", "101 125.",
+                "\"1.25\" becomes \"125.\": multiplied by 100, not 1000"},
+        OddLine{"tab-separated fields give an empty line", "101\t1.500", "",
+                "\"101\\t1.500\" is dropped (a tab does not separate fields)"},
+        OddLine{"converted already", "101 1234567.", "101 1234567.",
+                "\"1234567.\" has no digit behind its point: already converted?"},
+        OddLine{"converted already, two values", "102 0125. 12250.", "102 0125 12.250.",
+                "\"0125.\" has no digit behind its point: already converted?; \"12250.\" has no "
+                "digit behind its point: already converted?"},
+        OddLine{"several blanks", "A   1.5", "A   15.",
+                "\"1.5\" becomes \"15.\": multiplied by 10, not 1000"},
+        OddLine{"a short point takes the blank into the first field", "1.5 22 33", "15 2.2 33",
+                "\"1.5\" becomes \"15 2.\": multiplied by 10, not 1000"},
+        OddLine{"a short point carries the first scan past its end", "1.5 2.000", "",
+                "\"1.5\" is dropped (its point has 1 digit behind it, not 3); \"2.000\" is "
+                "dropped (the point of \"1.5\" takes a blank in front of it)"},
+        OddLine{"one field", "12.345", "", "\"12.345\" is dropped (a data line has two fields)"},
+        OddLine{"one character", "X", "", "\"X\" is dropped (a data line has two fields)"},
+        OddLine{"two characters", "AB", "B",
+                "the \"A\" of \"AB\" is dropped (a data line has two fields)"},
+        OddLine{"a blank in the last two positions", "A 1", "1", "\"A\" is dropped"},
+        OddLine{"two points in a row", "1..23 45", "1.23. 45",
+                "\"1..23\" has no digit behind its point: already converted?"},
+        OddLine{"a blank before END is data", " END 2.5", " END 25.",
+                "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"},
+        OddLine{"NUL and Cyrillic bytes quoted", "\xA0\x00 1.0\x00"s, "\xA0\x00 10\x00."s,
+                "\"1.0\\x00\" becomes \"10\\x00.\": multiplied by 10, not 1000"},
+        OddLine{"two fields", "1.234 5678.9012", "1234. 5678901.2", ""},
+        OddLine{"more values behind", "7 1.000 2.000 x", "7 1000. 2000. x", ""},
+        OddLine{"a line that begins with a blank", " 1.500", " 1500.", ""},
+        OddLine{"an empty line", "", "", ""},
+        OddLine{"the benchmark's lines", "7235.386 39.246", "7235386. 39246.", ""}));
+
+std::string example(const std::string& name) {
+  std::ifstream file(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+TEST(Findings, NoneInTheExamples) {
+  EXPECT_EQ(checked_run<gpnconv::GpnConverter>(example("SURVEY.GPN")).findings,
+            std::vector<Finding>{});
+  EXPECT_EQ(checked_run<genconv::GenConverter>(example("STATIONS.GEN")).findings,
+            std::vector<Finding>{});
+}
+
+// The README's loop over *.GPN used to convert the converted example again.
+TEST(Findings, ConvertingAResultAgainFindsEveryDataLine) {
+  std::vector<int32_t> lines;
+  for (const Finding& found :
+       checked_run<gpnconv::GpnConverter>(example("SURVEY-CONVERTED.GPN")).findings) {
+    lines.push_back(found.line);
+  }
+  EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 3}));
+  lines.clear();
+  for (const Finding& found :
+       checked_run<genconv::GenConverter>(example("STATIONS-CONVERTED.GEN")).findings) {
+    lines.push_back(found.line);
+  }
+  EXPECT_EQ(lines, (std::vector<int32_t>{2, 3, 6}));
+}
+
+TEST(Findings, QuoteBytesThatAreNotPlainText) {
+  EXPECT_EQ(findings::quoted("a\"b\\c\td\x01\xA0\x7F"), R"("a\"b\\c\td\x01\xA0\x7F")");
+}
+
+}  // namespace
+}  // namespace findings_test
