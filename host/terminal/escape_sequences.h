@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ inline constexpr char kBell = '\a';
 
 /// Absolute cursor move, ESC [ row ; column H, both counted from 1.
 void append_cursor_move(std::string& out, int row, int column);
+/// The most bytes a cursor move within 999 rows and columns takes.
+inline constexpr std::size_t kMostCursorMoveBytes = 10;
+/// The same move written at `out`, which has room for kMostCursorMoveBytes; the end of it.
+/// Rows and columns from 1 to 999. Async-signal-safe.
+char* put_cursor_move(char* out, int row, int column);
 
 // The bytes of a sequence the terminal sends after ESC [ or ESC O: parameters and intermediates,
 // then the final byte that ends it.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace host {
@@ -29,6 +30,11 @@ class TerminalCharset {
   /// The bytes that show the glyph of CP866 `byte`; never a control byte of the charset.
   std::string_view glyph(uint8_t byte) const {
     return {glyphs_[byte].bytes.data(), glyphs_[byte].length};
+  }
+  /// The glyph's bytes written at `out`, which has room for kMostGlyphBytes; the end of them.
+  char* put_glyph(char* out, uint8_t byte) const {
+    std::memcpy(out, glyphs_[byte].bytes.data(), kMostGlyphBytes);
+    return out + glyphs_[byte].length;
   }
   /// Whether typed characters come as UTF-8; otherwise one byte a character.
   bool is_utf8() const { return utf8_; }

@@ -76,7 +76,11 @@ void restore_terminal_at_once() {
   }
   const sigset_t mask_before = hold_sigttou();
   tcsetattr(state.fd, TCSANOW, &state.saved);
-  write_what_fits(state.ending_fd, state.hand_back->bytes());
+  // The cursor part only after the whole screen part: never behind a sequence cut short.
+  const auto [screen, cursor] = state.hand_back->bytes();
+  if (write_what_fits(state.ending_fd, screen)) {
+    write_what_fits(state.ending_fd, cursor);
+  }
   let_sigttou_in(mask_before);
 }
 
@@ -211,8 +215,10 @@ void leave_raw_mode() {
   if (run_holds_the_terminal()) {
     const sigset_t sigttou_before = hold_sigttou();
     tcsetattr(state.fd, TCSANOW, &state.saved);
-    write_to_terminal(state.fd,
-                      state.hand_back->bytes());  // the terminal may have hung up: no matter
+    // The terminal may have hung up: no matter.
+    for (const std::string_view part : state.hand_back->bytes()) {
+      write_to_terminal(state.fd, part);
+    }
     let_sigttou_in(sigttou_before);
   }
   for (const int signal_number : ending_signals()) {

@@ -20,14 +20,15 @@ bool write_to_terminal(int fd, std::string_view bytes) {
   return true;
 }
 
-void write_what_fits(int fd, std::string_view bytes) {
+bool write_what_fits(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written <= 0) {
-      return;  // EAGAIN: the terminal takes no more now
+      return false;  // EAGAIN: the terminal takes no more now
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 }  // namespace host

@@ -9,8 +9,8 @@ namespace host {
 bool write_to_terminal(int fd, std::string_view bytes);
 
 /// Writes through `fd`, opened with O_NONBLOCK, as much of `bytes` as the terminal takes now,
-/// and drops the rest: never waits, also when the terminal's output is suspended. For the
-/// signal handlers; async-signal-safe.
-void write_what_fits(int fd, std::string_view bytes);
+/// and drops the rest: never waits, also when the terminal's output is suspended. Whether all
+/// were taken. For the signal handlers; async-signal-safe.
+bool write_what_fits(int fd, std::string_view bytes);
 
 }  // namespace host
