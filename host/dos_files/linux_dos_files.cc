@@ -202,14 +202,24 @@ DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> bu
 
 std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_view bytes,
                                                  RequestMark mark) {
-  const DosResult<std::size_t> written = write_all(handle, bytes);
-  if (written.failed()) [[unlikely]] {
+  // Nearly every request is taken whole by its first write, which is then all it costs.
+  const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+  if (count == static_cast<ssize_t>(bytes.size())) [[likely]] {
+    return std::nullopt;
+  }
+  return write_on_after(handle, bytes, count, mark);
+}
+
+std::optional<WriteFailure> LinuxDosFiles::write_on_after(FileHandle handle, std::string_view bytes,
+                                                          ssize_t count, RequestMark mark) {
+  const DosResult<std::size_t> written = write_on(handle, bytes, count);
+  if (written.failed()) {
     if (errno == EPIPE) {
       cause_ = FailureCause::reader_gone;
     }
     return WriteFailure{written.failure(), mark};
   }
-  if (written.value() < bytes.size()) [[unlikely]] {
+  if (written.value() < bytes.size()) {
     return WriteFailure{kDiskFull, mark};
   }
   return std::nullopt;

@@ -49,6 +49,10 @@ class LinuxDosFiles final : public DosFiles {
   FailureCause failure_cause() const { return cause_; }
 
  private:
+  /// A write request whose first write took less than all of it (`count`, or -1).
+  [[gnu::noinline]] std::optional<WriteFailure> write_on_after(FileHandle handle,
+                                                               std::string_view bytes,
+                                                               ssize_t count, RequestMark mark);
   /// A file open for reading, with the byte taken while waiting for a FIFO's writer.
   struct Source {
     FileHandle fd;

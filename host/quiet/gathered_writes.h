@@ -22,7 +22,7 @@ namespace host {
 /// the file takes them at once, then ends the process as its default action does. One at a time.
 class GatheredWrites final : public DosFiles {
  public:
-  /// What measured best for a run over a disk file: larger buffers were no faster.
+  /// As much as a pipe holds: one write fills it.
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   explicit GatheredWrites(DosFiles& files);
