@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/pty_session.h"
@@ -109,34 +111,61 @@ TEST(Resize, AtAPromptRepaintsWithoutAKeyWhateverTheNewSize) {
   expect_terminal_left_as_found(session);
 }
 
-TEST(Resize, DuringThePauseRepaintsBeforeItEnds) {
+/// The message of the pause on row 13 drawn in the run's grey on black, with the cursor behind
+/// its line end: drawn during the run, since the end hands the screen back in the terminal's own
+/// colours.
+bool shows_message_in_run_colours(const PtySession& session) {
+  const std::string_view message = "Проверьте исходный файл";
+  const std::size_t column = session.row_text(13).find(message);
+  if (column == std::string::npos || session.cursor() != Position{14, 1}) {
+    return false;
+  }
+  const VTermScreenCell cell = session.cell(13, 10);
+  return VTERM_COLOR_IS_INDEXED(&cell.fg) && cell.fg.indexed.idx == 7 &&
+         VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == 0;
+}
+
+/// One run up to its pause, resized in it. Whether the repaint came before the end; nothing
+/// when the pause ended before the resize was seen, which a loaded machine can make happen.
+std::optional<bool> repaints_in_the_pause() {
   TempDirectory directory;
   TempDirectory::write_file("SRC.GPN", "  1  2  3\r\nNOSEPARATOR\r\nEND\r\n");
   PtySession session({kGpnconv});
-  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
+  EXPECT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.type("src\r");
-  ASSERT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
+  EXPECT_TRUE(session.wait_for_text(2, kResultPrompt, kTimeout)) << dump(session);
   session.type("out\r");
-  // The message and its line end shown: the pause has begun, and nothing more is drawn in it.
-  const auto message_shown = [&] {
-    return session.pump_until(
-        [&] {
-          return session.row_text(13).find("Проверьте исходный файл") != std::string::npos &&
-                 session.cursor() == Position{14, 1};
-        },
-        kTimeout);
-  };
-  ASSERT_TRUE(message_shown()) << dump(session);
-  // Twice: a program that draws again only at its end could answer the first, not both.
-  for (const int rows : {30, 25}) {
-    session.resize(rows, 100);
-    ASSERT_TRUE(message_shown()) << dump(session);
-    ASSERT_FALSE(session.has_ended()) << "shown again only by the end of the run";
-    EXPECT_TRUE(session.row_text(1).starts_with(std::string(kSourcePrompt) + "src "));
+  if (!session.pump_until([&] { return shows_message_in_run_colours(session); }, kTimeout)) {
+    ADD_FAILURE() << "the pause's message is not shown\n" << dump(session);
+    return false;
   }
-  EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
+  session.resize(30, 100);
+  const bool repainted = session.pump_until(
+      [&] { return shows_message_in_run_colours(session) || session.has_ended(); }, kTimeout);
+  const bool before_the_end = repainted && shows_message_in_run_colours(session);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout))) << dump(session);
+  EXPECT_EQ(first_mark_beyond_the_screen(session), "") << dump(session);
   expect_terminal_left_as_found(session);
+  if (!before_the_end && session.row_text(1).starts_with(std::string(kSourcePrompt) + "src ")) {
+    // The end drew the screen again: the pause may have run out before the resize reached it.
+    return std::nullopt;
+  }
+  return before_the_end;
+}
+
+TEST(Resize, DuringThePauseRepaintsBeforeItEnds) {
+  // The pause lasts two seconds of the machine's clock; a run that never got to see the resize
+  // in it proves nothing either way, so another run is made.
+  constexpr int kRuns = 5;
+  for (int run = 1; run <= kRuns; ++run) {
+    const std::optional<bool> repainted = repaints_in_the_pause();
+    if (repainted) {
+      EXPECT_TRUE(*repainted) << "not drawn again during the pause (run " << run << ")";
+      return;
+    }
+  }
+  ADD_FAILURE() << "in no run was the screen drawn again during the pause: a resize in it is "
+                   "drawn only by the end (or each pause ran out first)";
 }
 
 struct RefusalCase {
