@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "command_line/command_line.h"
 #include "command_line/run_report.h"
@@ -14,6 +16,7 @@
 #include "command_line/watched_files.h"
 #include "findings/file_findings.h"
 #include "host/machine/linux_machine.h"
+#include "host/machine/standard_streams.h"
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 
@@ -21,9 +24,39 @@ namespace command_line {
 
 namespace detail {
 
-inline void say(const ProgramFacts& program, const std::string& what) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.name.size()), program.name.data(),
-               what.c_str());
+// Whether the system gives memory at all, asked with malloc, which throws nothing: when it gives
+// none from the start, not even a failure could be thrown, let alone told.
+inline bool memory_at_start() {
+  void* probe = std::malloc(services::kTextStorageBytes);
+  std::free(probe);
+  return probe != nullptr;
+}
+
+// Needs no memory: the line may say that there is none.
+inline void say(const ProgramFacts& program, std::string_view what) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.name.size()), program.name.data(),
+               static_cast<int>(what.size()), what.data());
+}
+
+// The failure line when there is no memory to name the files in it: what ended the run and the
+// report's line and code, put together where nothing is allocated. A normal end needs no memory
+// to be told, so this run failed.
+inline int say_without_memory(const ProgramFacts& program, const services::RunOutcome& outcome) {
+  using Ending = services::RunOutcome::Ending;
+  const auto name = static_cast<int>(program.name.size());
+  if (outcome.ending == Ending::error_report || outcome.ending == Ending::fatal_error) {
+    const std::string_view meaning = meaning_of(outcome.error_code);
+    std::fprintf(stderr, "%.*s: error %d: %.*s (the report shows %d %d)\n", name,
+                 program.name.data(), outcome.error_code, static_cast<int>(meaning.size()),
+                 meaning.data(), outcome.line, outcome.error_code);
+  } else if (outcome.ending == Ending::message) {
+    std::fprintf(stderr, "%.*s: %.*s (the screen shows the message of line %d)\n", name,
+                 program.name.data(), static_cast<int>(program.message_meaning.size()),
+                 program.message_meaning.data(), outcome.line);
+  } else {
+    say(program, "a key was asked for, and there is no keyboard");
+  }
+  return kStatusFailed;
 }
 
 template <class Program>
@@ -89,29 +122,39 @@ WatchedRun watched_run(const std::string& source, const std::string& result,
 // with what the rules did to the source's lines as warnings before it.
 template <class Program>
 int command_line_run(const ProgramFacts& program, const Request& request) {
-  if (request.source.empty() || request.result.empty()) {
-    const RunReport empty =
-        empty_name_report(program, request.source.empty() ? "source" : "result");
-    std::fputs(empty.line.c_str(), stderr);
-    return empty.status;
+  std::optional<services::RunOutcome> outcome;  // once the run has been made
+  try {
+    if (request.source.empty() || request.result.empty()) {
+      const RunReport empty =
+          empty_name_report(program, request.source.empty() ? "source" : "result");
+      std::fputs(empty.line.c_str(), stderr);
+      return empty.status;
+    }
+    FindingsTeller teller(program, request.source,
+                          request.quiet ? Telling::quiet : Telling::warnings);
+    findings::FileFindings findings(rules_of(program), shell_word(request.source), teller.tell(),
+                                    !request.quiet);
+    const WatchedRun run =
+        watched_run<Program>(request.source, request.result, findings, false,
+                             request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
+                                                : host::QuietMachine::ResultWrites::gathered);
+    outcome = run.outcome;
+    if (!outcome) {
+      say(program, services::kProgramTooBig);
+      return kStatusFailed;
+    }
+    teller.finish();
+    const RunReport report = report_of(program, *run.outcome, {request.source, request.result},
+                                       run.failure_cause, findings.cause_of_failure());
+    std::fputs(report.line.c_str(), stderr);
+    return report.status;
+  } catch (const std::bad_alloc&) {
+    if (!outcome) {
+      say(program, services::kProgramTooBig);  // nothing was done
+      return kStatusFailed;
+    }
+    return say_without_memory(program, *outcome);
   }
-  FindingsTeller teller(program, request.source,
-                        request.quiet ? Telling::quiet : Telling::warnings);
-  findings::FileFindings findings(rules_of(program), shell_word(request.source), teller.tell(),
-                                  !request.quiet);
-  const WatchedRun run =
-      watched_run<Program>(request.source, request.result, findings, false,
-                           request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
-                                              : host::QuietMachine::ResultWrites::gathered);
-  if (!run.outcome) {
-    say(program, services::kProgramTooBig);
-    return kStatusFailed;
-  }
-  teller.finish();
-  const RunReport report = report_of(program, *run.outcome, {request.source, request.result},
-                                     run.failure_cause, findings.cause_of_failure());
-  std::fputs(report.line.c_str(), stderr);
-  return report.status;
 }
 
 // Each source read as a conversion reads it, no result made: every finding and where each run
@@ -149,6 +192,11 @@ int check_run(const ProgramFacts& program, const Request& request) {
 /// names, or the answer to an option.
 template <class Program>
 int program_main(const ProgramFacts& program, int argc, char* argv[]) {
+  host::open_closed_standard_streams();
+  if (!detail::memory_at_start()) {
+    detail::say(program, services::kProgramTooBig);
+    return kStatusFailed;
+  }
   const std::span<const char* const> words(argv, static_cast<std::size_t>(argc));
   Request request;
   try {

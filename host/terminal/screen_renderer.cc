@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "host/terminal/escape_sequences.h"
 
 namespace host {
 
-std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) {
+namespace {
+
+// Every cell of the widest screen drawn on its own: a move, then its glyph (UTF-8 at most).
+constexpr std::size_t kLargestMove = std::string_view("\x1b[25;80H").size();
+constexpr std::size_t kLargestFrame = kScreenRows * kWideScreenColumns * (kLargestMove + 3) + 64;
+
+}  // namespace
+
+ScreenRenderer::ScreenRenderer(const TerminalCharset& charset) : charset_(charset) {
+  out_.reserve(kLargestFrame);
+}
+
+const std::string& ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) {
   const bool everything = !drawn_anything_ || size != size_ || frame.columns != columns_;
-  std::string out;
+  std::string& out = out_;
+  out.clear();
   if (everything) {
     // A terminal larger than the screen, or one that reflowed its lines, shows other things
     // beside and below the screen's corner.
@@ -38,9 +52,10 @@ std::string ScreenRenderer::render(const ScreenFrame& frame, TerminalSize size) 
   return out;
 }
 
-std::string ScreenRenderer::redraw(TerminalSize size) {
+const std::string& ScreenRenderer::redraw(TerminalSize size) {
   if (!drawn_anything_) {
-    return {};
+    out_.clear();
+    return out_;
   }
   forget();
   return render(ScreenFrame{columns_, drawn_, cursor_, typing_, 0}, size);

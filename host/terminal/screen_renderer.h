@@ -21,15 +21,17 @@ struct TerminalSize {
 /// charset, so no control byte reaches the terminal but the escape sequences and the bell.
 class ScreenRenderer {
  public:
-  /// With the glyphs of `charset`, which outlives the renderer.
-  explicit ScreenRenderer(const TerminalCharset& charset = TerminalCharset::utf8())
-      : charset_(charset) {}
+  /// With the glyphs of `charset`, which outlives the renderer. Holds the room for the largest
+  /// frame, so that drawing during the run needs no memory: a report that memory ran out can
+  /// still be shown.
+  explicit ScreenRenderer(const TerminalCharset& charset = TerminalCharset::utf8());
 
   /// The bytes for `frame`: the whole terminal erased and everything drawn on the first frame,
-  /// after `forget`, or when the size or the width changed.
-  std::string render(const ScreenFrame& frame, TerminalSize size);
+  /// after `forget`, or when the size or the width changed. Kept in the renderer until its next
+  /// frame.
+  const std::string& render(const ScreenFrame& frame, TerminalSize size);
   /// The last frame again, whole: the terminal was given away (a stop) and shows something else.
-  std::string redraw(TerminalSize size);
+  const std::string& redraw(TerminalSize size);
   /// The terminal's content is unknown: the next frame draws everything.
   void forget() { drawn_anything_ = false; }
 
@@ -40,6 +42,7 @@ class ScreenRenderer {
   void keep_drawn(const ScreenFrame& frame, bool everything);
 
   const TerminalCharset& charset_;
+  std::string out_;
   bool drawn_anything_ = false;
   bool cursor_shown_ = false;
   TerminalSize size_{};

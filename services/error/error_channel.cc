@@ -5,13 +5,17 @@
 namespace services {
 
 void ErrorChannel::raise_error(int16_t code) {
+  record_error(code);
+  throw RaisedError{error_code_};
+}
+
+void ErrorChannel::record_error(int16_t code) {
   if (pending_numeric_error_ != 0) {
     code = pending_numeric_error_;
     pending_numeric_error_ = 0;
   }
   error_code_ = code;
   error_line_ = current_line_;
-  throw RaisedError{code};
 }
 
 void ErrorChannel::set_pending_numeric_error(int16_t code) {

@@ -19,6 +19,9 @@ class ErrorChannel {
   /// Records `code` (or the pending numeric error instead) with the current line and throws
   /// RaisedError; never returns to the failing statement.
   [[noreturn]] void raise_error(int16_t code);
+  /// Records `code` as raise_error does, without throwing: for the runner, which meets a failure
+  /// that no service raised (memory the system did not give).
+  void record_error(int16_t code);
 
   /// Records a numeric fault of the current statement, raised by check_statement_end.
   void set_pending_numeric_error(int16_t code);

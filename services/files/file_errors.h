@@ -7,6 +7,7 @@
 namespace services {
 
 /// Error codes of the file services.
+inline constexpr int16_t kOutOfMemory = 7;
 inline constexpr int16_t kPrinterTimeOut = 24;
 inline constexpr int16_t kPrinterOutOfPaper = 27;
 inline constexpr int16_t kBadFileMode = 54;

@@ -1,5 +1,6 @@
 #include "services/files/files.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -60,7 +61,11 @@ void Files::open_entry(std::string_view name, FileMode mode, int16_t number) {
   // Room in the table first, so that nothing opened below can be left without an entry.
   table_.reserve(table_.size() + 1);
   if (entry.kind == FileKind::disk) {
-    open_disk_file(entry, upper_name);
+    try {
+      open_disk_file(entry, upper_name);
+    } catch (const std::bad_alloc&) {
+      errors_.raise_error(kOutOfMemory);  // the host's lookup had no memory
+    }
   } else if (entry.kind == FileKind::serial_port) {
     const std::optional<host::FileHandle> port = serial_ports_.open_port(entry.unit);
     if (!port) {

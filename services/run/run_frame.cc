@@ -1,6 +1,8 @@
 #include "services/run/run_frame.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "services/console/number_text.h"
 
@@ -58,11 +60,18 @@ void RunFrame::keyboard_gone(RunOutcome& outcome) {
 
 void RunFrame::fatal_error(std::size_t failure_position) {
   console_.print_line_end();
-  std::string message = "Error";
-  message += number_text(errors_.error_code());
-  message += " at pgm-ctr:";
-  message += number_text(static_cast<int32_t>(failure_position));
-  console_.write_to_screen(message);
+  // Put together where it needs no memory, for the message may tell that there is none: the
+  // numbers are short enough to be kept in their strings.
+  const std::string code = number_text(errors_.error_code());
+  const std::string position = number_text(static_cast<int32_t>(failure_position));
+  std::array<char, 48> message;
+  std::size_t length = 0;
+  for (const std::string_view part :
+       {std::string_view("Error"), std::string_view(code), std::string_view(" at pgm-ctr:"),
+        std::string_view(position)}) {
+    length += part.copy(message.data() + length, message.size() - length);
+  }
+  console_.write_to_screen({message.data(), length});
   in_trap_ = false;
   leave();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <type_traits>
 
@@ -10,6 +11,7 @@
 #include "services/files/files.h"
 #include "services/run/listing.h"
 #include "services/run/run_outcome.h"
+#include "services/text/text_storage.h"
 
 namespace services {
 
@@ -90,6 +92,11 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
         if (!gathered_write_failed()) {
           keyboard_gone(outcome);
         }
+        place = trapped(outcome, listing.place_of(errors_.error_line()));
+      } catch (const std::bad_alloc&) {
+        // Memory the system did not give a service that raises no error of its own for it.
+        errors_.record_error(kOutOfStringSpace);
+        gathered_write_failed();
         place = trapped(outcome, listing.place_of(errors_.error_line()));
       }
     }

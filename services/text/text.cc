@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "services/text/text_storage.h"
@@ -42,11 +43,14 @@ void Text::release() noexcept {
   size_ = 0;
 }
 
-void Text::store_in_larger_room(std::string_view kept, std::string_view more) {
+bool Text::store_in_larger_room(std::string_view kept, std::string_view more) {
   const std::size_t size = kept.size() + more.size();
   // Grown at least twofold, so that a value built a character at a time is copied seldom.
   const std::size_t capacity = std::max({size, 2 * capacity_, kLeastRoom});
-  auto room = std::make_unique_for_overwrite<char[]>(capacity);
+  std::unique_ptr<char[]> room(new (std::nothrow) char[capacity]);
+  if (room == nullptr) {
+    return false;
+  }
   if (!kept.empty()) {
     std::memcpy(room.get(), kept.data(), kept.size());
   }
@@ -56,6 +60,7 @@ void Text::store_in_larger_room(std::string_view kept, std::string_view more) {
   room_ = std::move(room);
   capacity_ = capacity;
   size_ = size;
+  return true;
 }
 
 }  // namespace services

@@ -43,8 +43,6 @@ class Text {
 
  private:
   friend class TextStorage;
-  /// Made only by the storage, which has charged the bytes.
-  Text(TextStorage* storage, std::string_view bytes) : storage_(storage) { store(bytes); }
   void release() noexcept;
   /// release() for a value with bytes; a value without storage has none.
   void release_charged() noexcept {
@@ -54,29 +52,32 @@ class Text {
   }
   /// The value's bytes become `bytes`, not empty, which may lie in its own. The room it has is
   /// kept for the next bytes, as a line read over the one before or a field scanned again.
-  void store(std::string_view bytes) {
+  /// False, with the value unchanged, when the system has no memory for a larger room.
+  [[nodiscard]] bool store(std::string_view bytes) {
     if (bytes.size() > capacity_) [[unlikely]] {
-      store_in_larger_room({}, bytes);
-      return;
+      return store_in_larger_room({}, bytes);
     }
     std::memmove(room_.get(), bytes.data(), bytes.size());
     size_ = bytes.size();
+    return true;
   }
-  /// `more`, maybe part of the value's own bytes, added behind them, which are not empty.
-  void store_behind(std::string_view more) {
+  /// `more`, maybe part of the value's own bytes, added behind them, which are not empty; false
+  /// as store gives it.
+  [[nodiscard]] bool store_behind(std::string_view more) {
     if (more.empty()) {
-      return;  // its bytes may be none at all
+      return true;  // its bytes may be none at all
     }
     if (size_ + more.size() > capacity_) [[unlikely]] {
-      store_in_larger_room(bytes(), more);
-      return;
+      return store_in_larger_room(bytes(), more);
     }
     // Bytes of its own lie before the end, so the two never overlap.
     std::memcpy(room_.get() + size_, more.data(), more.size());
     size_ += more.size();
+    return true;
   }
   /// `kept` followed by `more` in a new room, copied before the old room goes: both may lie there.
-  void store_in_larger_room(std::string_view kept, std::string_view more);
+  /// False, with nothing changed, when the room cannot be had.
+  [[nodiscard]] bool store_in_larger_room(std::string_view kept, std::string_view more);
 
   TextStorage* storage_ = nullptr;
   std::unique_ptr<char[]> room_;

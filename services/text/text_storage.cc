@@ -7,7 +7,12 @@ Text TextStorage::make(std::string_view bytes) {
     return Text{};
   }
   charge(bytes.size());
-  return Text(this, bytes);
+  Text text;
+  if (!text.store(bytes)) {
+    no_memory_for(bytes.size());
+  }
+  text.storage_ = this;
+  return text;
 }
 
 }  // namespace services

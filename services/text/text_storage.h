@@ -16,7 +16,8 @@ inline constexpr int16_t kOutOfStringSpace = 14;
 inline constexpr std::size_t kTextStorageBytes = 65536;
 
 /// The one storage area of a run's text values. Every service that makes a text value makes it
-/// here; when the area cannot hold it, error 14 is raised and nothing changes.
+/// here; when the area cannot hold it, or the system has no memory for its bytes, error 14 is
+/// raised and nothing changes.
 class TextStorage {
  public:
   explicit TextStorage(ErrorChannel& errors, std::size_t capacity = kTextStorageBytes)
@@ -59,6 +60,11 @@ class TextStorage {
     in_use_ += count;
   }
   void refund(std::size_t count) noexcept { in_use_ -= count; }
+  /// The system had no memory for `count` bytes charged: they are refunded, and 14 raised.
+  [[noreturn]] void no_memory_for(std::size_t count) {
+    refund(count);
+    errors_.raise_error(kOutOfStringSpace);
+  }
 
   ErrorChannel& errors_;
   std::size_t capacity_;
@@ -71,11 +77,15 @@ inline void TextStorage::assign(Text& target, std::string_view bytes) {
     return;
   }
   charge(bytes.size());
-  if (target.storage_ != nullptr) {
-    target.storage_->refund(target.size_);
+  TextStorage* const old_storage = target.storage_;
+  const std::size_t old_size = target.size_;
+  if (!target.store(bytes)) [[unlikely]] {
+    no_memory_for(bytes.size());
+  }
+  if (old_storage != nullptr) {
+    old_storage->refund(old_size);
   }
   target.storage_ = this;
-  target.store(bytes);
 }
 
 inline void TextStorage::append_to(Text& target, std::string_view more) {
@@ -84,7 +94,9 @@ inline void TextStorage::append_to(Text& target, std::string_view more) {
     return;
   }
   charge(more.size());
-  target.store_behind(more);
+  if (!target.store_behind(more)) [[unlikely]] {
+    no_memory_for(more.size());
+  }
 }
 
 }  // namespace services
