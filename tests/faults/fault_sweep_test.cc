@@ -1,6 +1,7 @@
 // Every allocation, close and write of a whole run made to fail in turn (the preloaded fault
 // library), the 1st, the 2nd, ... until a run no longer meets one, for both programs and both
-// ways of running: from the command line and in the dialogue under a pseudo-terminal. Each run
+// ways of running: from the command line (its writes gathered, and one request a write with
+// -u) and in the dialogue under a pseudo-terminal. Each run
 // ends as designed: never by a signal; refused at the start ("Program too big to fit in memory",
 // status 1) with the result as it was, or ended normally with the whole result, or ended with
 // the error the fault stands for, reported as any error is; the terminal as it was found.
@@ -25,7 +26,8 @@
 namespace faults {
 namespace {
 
-enum class Way { command_line, interactive };
+// The command line gathers the result's writes unless told -u: both are swept.
+enum class Way { command_line, command_line_unbuffered, interactive };
 
 struct SweepCase {
   std::string program;
@@ -41,7 +43,9 @@ struct SweepCase {
 
 std::string name_of(const SweepCase& c) {
   std::string name = c.program.substr(c.program.rfind('/') + 1);
-  name += c.way == Way::command_line ? "_command_line_" : "_interactive_";
+  name += c.way == Way::command_line              ? "_command_line_"
+          : c.way == Way::command_line_unbuffered ? "_unbuffered_"
+                                                  : "_interactive_";
   name += c.call;
   if (c.after == "+") {
     name += "_lasting";
@@ -100,7 +104,7 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
     (c.call == "allocation" ? faults.allocation
      : c.call == "close"    ? faults.close
                             : faults.write) = count;
-    Ending ending = c.way == Way::command_line ? from_command_line(faults) : interactive(faults);
+    Ending ending = c.way == Way::interactive ? interactive(faults) : from_command_line(faults);
     ending.met = TempDirectory::exists("faults");
     return ending;
   }
@@ -146,8 +150,12 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
 
   Ending from_command_line(const Faults& faults) const {
     const SweepCase& c = GetParam();
-    const fakes::Ended ended = fakes::run_without_terminal(
-        with_faults(faults, {c.program, "SRC" + c.extension, "OUT" + c.extension}), {}, kPatience);
+    std::vector<std::string> argv{c.program, "SRC" + c.extension, "OUT" + c.extension};
+    if (c.way == Way::command_line_unbuffered) {
+      argv.insert(argv.begin() + 1, "-u");
+    }
+    const fakes::Ended ended =
+        fakes::run_without_terminal(with_faults(faults, argv), {}, kPatience);
     if (!ended.status) {
       return {false, "crashed or hung", "no exit status; said '" + ended.error_output + "'"};
     }
@@ -252,7 +260,7 @@ std::vector<SweepCase> cases() {
   };
   std::vector<SweepCase> all;
   for (const Program& p : programs) {
-    for (const Way way : {Way::command_line, Way::interactive}) {
+    for (const Way way : {Way::command_line, Way::command_line_unbuffered, Way::interactive}) {
       for (const Call& call : calls) {
         all.push_back({p.path, p.extension, p.source, p.converted, way, call.call, call.after,
                        call.codes, call.reaches_the_end});
