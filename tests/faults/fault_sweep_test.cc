@@ -160,10 +160,11 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
       return {false, "crashed or hung", "no exit status; said '" + ended.error_output + "'"};
     }
     std::optional<std::pair<int, int>> report;
-    static const std::regex error("error ([0-9]+) at line ([0-9]+)");
+    // The line ends with what the interactive report would show: its line, then its code.
+    static const std::regex shows("the report shows ([0-9]+) ([0-9]+)\\)");
     std::smatch found;
-    if (std::regex_search(ended.error_output, found, error)) {
-      report = std::pair{std::stoi(found[2]), std::stoi(found[1])};
+    if (std::regex_search(ended.error_output, found, shows)) {
+      report = std::pair{std::stoi(found[1]), std::stoi(found[2])};
     }
     return judged(*ended.status, ended.error_output, report, 1);
   }
