@@ -195,16 +195,11 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
           "wait status " + (status ? std::to_string(*status) : "none") + "\n" + e2e::dump(session)};
     }
     Ending ending = judged(WEXITSTATUS(*status), session.error_output(), shown_report(session), 0);
-    const bool drew = !session.transcript().empty();
-    if (ending.failure.empty() && drew && !session.transcript().ends_with("\x1b[0m\x1b[?25h")) {
-      ending.failure = "the colours and the cursor not handed back";
-    }
-    if (ending.failure.empty() && !e2e::same_modes(session.modes(), session.modes_before())) {
+    if (!session.transcript().empty()) {
+      e2e::expect_terminal_left_as_found(session);
+    } else if (ending.failure.empty() &&
+               !e2e::same_modes(session.modes(), session.modes_before())) {
       ending.failure = "the terminal's modes not restored";
-    }
-    if (ending.failure.empty() && e2e::first_unexpected_control(session.transcript())) {
-      ending.failure = "the runtime's text on the screen: " +
-                       *e2e::first_unexpected_control(session.transcript());
     }
     return ending;
   }
@@ -224,6 +219,7 @@ TEST_P(FaultSweep, EveryFaultEndsTheRunAsDesigned) {
     }
   };
   for (;; ++nth) {
+    SCOPED_TRACE(name_of(c) + " with call " + std::to_string(nth) + " failed");
     const Ending ending = run(nth);
     if (!ending.met && ending.failure.empty()) {
       break;  // the run has fewer such calls
