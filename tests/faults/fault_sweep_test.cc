@@ -129,8 +129,10 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
       return ending;
     }
     if (!report) {
-      ending.what = "normal";
-      if (status != 0 || !said.empty() || result != converted) {
+      // The command line's findings are given up, with a line, when memory runs out for them.
+      const bool findings_lost = said.starts_with("memory ran out for the findings of ");
+      ending.what = findings_lost ? "normal, the findings given up" : "normal";
+      if (status != 0 || (!said.empty() && !findings_lost) || result != converted) {
         ending.failure = "status " + std::to_string(status) + ", said '" + said + "', result of " +
                          std::to_string(result.size()) + " bytes";
       }
