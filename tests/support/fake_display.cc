@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace fakes {
 namespace {
@@ -14,6 +16,12 @@ std::string characters_of_row(const host::ScreenCells& cells, int columns, int r
   return text;
 }
 
+// Rows compared as bytes: a cell by cell comparison is most of what a fuzzer spends a frame on.
+bool same_row(const host::ScreenCells::value_type& a, const host::ScreenCells::value_type& b) {
+  static_assert(std::has_unique_object_representations_v<host::Cell>);
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
 }  // namespace
 
 void FakeDisplay::show(const host::ScreenFrame& frame) {
@@ -21,7 +29,7 @@ void FakeDisplay::show(const host::ScreenFrame& frame) {
   beeps_ += frame.beeps;
   typing_seen_ = typing_seen_ || frame.typing;
   for (std::size_t row = 0; row < cells_.size(); ++row) {
-    if (frame.cells[row] != cells_[row] && !frame.changed_rows.test(row)) {
+    if (!frame.changed_rows.test(row) && !same_row(frame.cells[row], cells_[row])) {
       ++changed_rows_unmarked_;
     }
   }
