@@ -157,8 +157,10 @@ Request parse_arguments(std::span<const char* const> arguments) {
     }
     request.kind = Request::Kind::check;
     request.sources.assign(names.begin(), names.end());
-  } else if (names.empty() && asked.quiet) {
-    return wrong("--quiet needs a source and a result");
+  } else if (names.empty() && (asked.quiet || asked.unbuffered)) {
+    // The interactive program has no options: one alone asks for a conversion without names.
+    return wrong(std::string(asked.quiet ? "--quiet" : "--unbuffered") +
+                 " needs a source and a result");
   } else if (names.empty()) {
     request.kind = Request::Kind::interactive;
   } else if (names.size() == 2) {

@@ -108,6 +108,7 @@ TEST(WrongCommandLine, SaysWhatIsWrong) {
   EXPECT_EQ(parsed({"--check", "a", "-", "c"}).sources, (std::vector<std::string>{"a", "-", "c"}));
   EXPECT_EQ(parsed({"--check"}).complaint, "--check needs the name of a source");
   EXPECT_EQ(parsed({"-q"}).complaint, "--quiet needs a source and a result");
+  EXPECT_EQ(parsed({"-u"}).complaint, "--unbuffered needs a source and a result");
   // The same words parsed again give the same answer: nothing is left over from before.
   EXPECT_EQ(parsed({"-z"}).complaint, "invalid option -- 'z'");
   EXPECT_EQ(parsed({"a", "b"}).kind, Kind::convert);
