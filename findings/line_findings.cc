@@ -306,7 +306,70 @@ std::string quoted(std::string_view bytes) {
   return text;
 }
 
+// The walk's path for a faithful line, without its bookkeeping: every byte but the blanks matched
+// in order, the result's blanks skipped, each field's moved point followed by three digits and
+// landing right behind them. Anything else is left to the full walk.
+bool faithful_at_a_glance(Program program, std::string_view source, std::string_view result) {
+  std::size_t i = 0;
+  if (program == Program::gpnconv) {
+    if (source.size() < kUnwritten || source[0] != kBlank || source[1] != kBlank) {
+      return false;
+    }
+    i = kUnwritten;
+  }
+  const std::size_t moved = moved_from(program, source);
+  const std::size_t n = source.size();
+  const std::size_t m = result.size();
+  std::size_t j = 0;
+  bool point_in_field = false;
+  const auto matches = [&](char c) {
+    while (j < m && result[j] == kBlank) {
+      ++j;
+    }
+    return j < m && result[j++] == c;
+  };
+  while (i < n) {
+    const char c = source[i];
+    if (c == kBlank) {
+      point_in_field = false;
+      ++i;
+      continue;
+    }
+    if (c != kPoint || i < moved) {
+      if (!matches(c)) {
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (point_in_field || i + kTaken >= n) {
+      return false;
+    }
+    point_in_field = true;
+    for (std::size_t k = 1; k <= kTaken; ++k) {
+      if (!is_digit(source[i + k]) || !matches(source[i + k])) {
+        return false;
+      }
+    }
+    if (!matches(kPoint)) {
+      return false;
+    }
+    i += kTaken + 1;
+  }
+  while (j < m && result[j] == kBlank) {
+    ++j;
+  }
+  return j == m;
+}
+
 std::string data_line_findings(Program program, std::string_view source, std::string_view result) {
+  return faithful_at_a_glance(program, source, result)
+             ? std::string()
+             : analysed_line_findings(program, source, result);
+}
+
+std::string analysed_line_findings(Program program, std::string_view source,
+                                   std::string_view result) {
   Verdict verdict;
   const bool unexplained = walk(program, source, result, verdict);
   if (!unexplained && !verdict.short_point &&

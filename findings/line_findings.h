@@ -15,6 +15,14 @@ enum class Program { gpnconv, genconv };
 /// else one text of one or more parts ("\"2.5\" becomes \"25.\": multiplied by 10, not 1000").
 std::string data_line_findings(Program program, std::string_view source, std::string_view result);
 
+/// Whether the line converts faithfully, by a quick look that sees only the common case: true
+/// only where the full analysis finds nothing; false may still be faithful.
+bool faithful_at_a_glance(Program program, std::string_view source, std::string_view result);
+
+/// The findings of the full analysis, without the quick look.
+std::string analysed_line_findings(Program program, std::string_view source,
+                                   std::string_view result);
+
 /// A byte string as a finding quotes it: printable ASCII as it is, a tab as \t, "\" and '"'
 /// escaped, any other byte as \xHH.
 std::string quoted(std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,23 @@ TEST_P(GpnconvOddLines, GiveTheFindingThatTellsWhatHappened) {
 
 TEST_P(GenconvOddLines, GiveTheFindingThatTellsWhatHappened) {
   expect_genconv(GetParam());
+}
+
+// The quick look may only call a line faithful where the full analysis finds nothing.
+void expect_the_quick_look_agrees(findings::Program program, const std::string& source,
+                                  const std::string& result) {
+  if (findings::faithful_at_a_glance(program, source, result)) {
+    EXPECT_EQ(findings::analysed_line_findings(program, source, result), "")
+        << findings::quoted(source) << " -> " << findings::quoted(result);
+  }
+}
+
+TEST_P(GpnconvOddLines, TheQuickLookAgreesWithTheFullAnalysis) {
+  expect_the_quick_look_agrees(findings::Program::gpnconv, GetParam().line, GetParam().converted);
+}
+
+TEST_P(GenconvOddLines, TheQuickLookAgreesWithTheFullAnalysis) {
+  expect_the_quick_look_agrees(findings::Program::genconv, GetParam().line, GetParam().converted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +205,64 @@ TEST(Findings, ConvertingAResultAgainFindsEveryDataLine) {
     lines.push_back(found.line);
   }
   EXPECT_EQ(lines, (std::vector<int32_t>{2, 3, 6}));
+}
+
+// A line's points moved the way a faithful conversion moves them: behind the three characters
+// that follow, from where the program moves points on; the blanks kept.
+std::string moved_naively(findings::Program program, const std::string& line) {
+  std::size_t from = 0;
+  if (program == findings::Program::gpnconv) {
+    const std::size_t blank = line.find(' ', 2);
+    from = blank == std::string::npos ? line.size() : blank + 1;
+  }
+  std::string result = line;
+  bool point_in_field = false;
+  for (std::size_t at = from; at < result.size(); ++at) {
+    if (result[at] == ' ') {
+      point_in_field = false;
+    } else if (result[at] == '.' && !point_in_field && at + 3 < result.size()) {
+      point_in_field = true;
+      result.erase(at, 1);
+      result.insert(at + 3, 1, '.');
+      at += 3;
+    }
+  }
+  return result;
+}
+
+// Seeded lines of blanks, points, digits and odd bytes, their results moved faithfully, some
+// with a byte changed, put in or taken out: the quick look against the full analysis.
+TEST(Findings, TheQuickLookAgreesWithTheFullAnalysisOnSeededLines) {
+  static constexpr std::string_view kBytes = "   ..0123456789-A\t";
+  std::mt19937 random(20261220);
+  const auto any_byte = [&] { return kBytes[random() % kBytes.size()]; };
+  int faithful_at_a_glance = 0;
+  for (const findings::Program program : {findings::Program::gpnconv, findings::Program::genconv}) {
+    for (int round = 0; round < 20000; ++round) {
+      std::string line = random() % 2 == 0 ? "  " : "";
+      for (std::size_t length = random() % 30; length > 0; --length) {
+        line.push_back(any_byte());
+      }
+      std::string result = moved_naively(program, line);
+      if (random() % 2 == 0 && !result.empty()) {
+        const std::size_t at = random() % result.size();
+        switch (random() % 3) {
+          case 0:
+            result[at] = any_byte();
+            break;
+          case 1:
+            result.insert(at, 1, any_byte());
+            break;
+          default:
+            result.erase(at, 1);
+            break;
+        }
+      }
+      expect_the_quick_look_agrees(program, line, result);
+      faithful_at_a_glance += findings::faithful_at_a_glance(program, line, result) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(faithful_at_a_glance, 1000);  // the lines do reach the quick look's own path
 }
 
 TEST(Findings, QuoteBytesThatAreNotPlainText) {
