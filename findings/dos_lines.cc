@@ -13,6 +13,14 @@ constexpr char kEndOfFileMark = '\x1A';
 
 }  // namespace
 
+void DosLines::find_the_mark(std::string_view bytes) {
+  const void* found =
+      bytes.empty() ? nullptr : std::memchr(bytes.data(), kEndOfFileMark, bytes.size());
+  mark_at_ = found == nullptr
+                 ? bytes.size()
+                 : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+}
+
 std::size_t DosLines::take_some(std::string_view bytes, std::size_t at) {
   const char byte = bytes[at];
   if (skipping_line_feeds_) {
@@ -41,11 +49,9 @@ std::size_t DosLines::take_some(std::string_view bytes, std::size_t at) {
   }
   // The byte and the ordinary bytes behind it, up to the next CR or mark or the longest line.
   const std::size_t room = kLongestLine - line_.size();
-  std::string_view run = bytes.substr(at, std::min(room, bytes.size() - at));
-  for (const char end : {kCarriageReturn, kEndOfFileMark}) {
-    if (const void* found = std::memchr(run.data() + 1, end, run.size() - 1)) {
-      run = run.substr(0, static_cast<std::size_t>(static_cast<const char*>(found) - run.data()));
-    }
+  std::string_view run = bytes.substr(at, std::min(room, mark_at_ - at));
+  if (const void* found = std::memchr(run.data() + 1, kCarriageReturn, run.size() - 1)) {
+    run = run.substr(0, static_cast<std::size_t>(static_cast<const char*>(found) - run.data()));
   }
   line_.append(run);
   if (line_.size() == kLongestLine) {

@@ -15,6 +15,7 @@ class DosLines {
   /// Takes the next bytes read; gives each line complete by them to `line(std::string_view)`.
   template <class LineSink>
   void take(std::string_view bytes, LineSink&& line) {
+    find_the_mark(bytes);
     for (std::size_t at = 0; at < bytes.size() && !ended_;) {
       at = take_some(bytes, at);
       if (complete_) {
@@ -41,6 +42,11 @@ class DosLines {
  private:
   /// Takes bytes from `at` on, up to the end of a line at most; where it stopped.
   std::size_t take_some(std::string_view bytes, std::size_t at);
+  /// Where the first 1Ah byte of `bytes` stands, once a block rather than once a line.
+  void find_the_mark(std::string_view bytes);
+
+  /// The first 1Ah byte of the bytes being taken, or their size.
+  std::size_t mark_at_ = 0;
 
   std::string line_;
   bool complete_ = false;

@@ -329,6 +329,15 @@ bool faithful_at_a_glance(Program program, std::string_view source, std::string_
     return j < m && result[j++] == c;
   };
   while (i < n) {
+    // The common stride: bytes that stand as they are, blanks in both.
+    while (i < n && j < m && source[i] == result[j] && source[i] != kPoint) {
+      point_in_field = point_in_field && source[i] != kBlank;
+      ++i;
+      ++j;
+    }
+    if (i == n) {
+      break;
+    }
     const char c = source[i];
     if (c == kBlank) {
       point_in_field = false;
