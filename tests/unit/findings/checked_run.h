@@ -14,6 +14,7 @@
 #include "gpnconv/gpn_converter.h"
 #include "gpnconv/program_facts.h"
 #include "tests/support/temp_directory.h"
+#include "tests/unit/programs/program_facts_of.h"
 
 namespace findings {
 
@@ -34,14 +35,7 @@ struct Checked {
   std::string result;  // what the result file holds
 };
 
-template <class Program>
-const command_line::ProgramFacts& facts_of() {
-  if constexpr (std::is_same_v<Program, gpnconv::GpnConverter>) {
-    return gpnconv::kProgramFacts;
-  } else {
-    return genconv::kProgramFacts;
-  }
-}
+using programs_test::facts_of;
 
 /// `source` converted (or with `write_nothing` checked) as the command line does it.
 template <class Program>

@@ -23,6 +23,7 @@
 #include "services/text/cp866_literal.h"
 #include "tests/support/program_rig.h"
 #include "tests/unit/programs/data_line_tables.h"
+#include "tests/unit/programs/program_facts_of.h"
 
 namespace {
 
@@ -78,14 +79,7 @@ Run command_line_run(
   return run;
 }
 
-template <class Program>
-const command_line::ProgramFacts& facts_of() {
-  if constexpr (std::is_same_v<Program, gpnconv::GpnConverter>) {
-    return gpnconv::kProgramFacts;
-  } else {
-    return genconv::kProgramFacts;
-  }
-}
+using programs_test::facts_of;
 
 /// How the command-line run ended, once it is known to end as the interactive one, with the
 /// status that tells what the dialogue's screen tells: 1 for a report or the message.
