@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets and runs all four at once for [seconds] each (30 by default),
-# seeded from examples/, tests/fuzz/seeds/<target>/ and tests/fuzz/regressions/<target>/. A
+# seeded from examples/, tests/fuzz/seeds/<target>/, the files the case folders of
+# tests/cases/<target>/ give their runs and tests/fuzz/regressions/<target>/. A
 # crash, a leak, a sanitizer report or an input slower than 10 s stops that target, keeps the
 # input in build/fuzz/artifacts/<target>/ and fails the script. Logs: build/fuzz/logs/.
 set -eu
@@ -16,6 +17,16 @@ for target in $targets; do
   mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
   seeds="examples tests/fuzz/seeds/$target"
   [ -d "tests/fuzz/regressions/$target" ] && seeds="$seeds tests/fuzz/regressions/$target"
+  if [ -d "tests/cases/$target" ]; then
+    cases="$out/case-seeds/$target"
+    rm -rf "$cases" && mkdir -p "$cases"
+    for given in tests/cases/"$target"/*/*; do
+      case "${given##*/}" in keys | screen | ending) continue ;; esac
+      folder="${given%/*}"
+      if [ -f "$given" ]; then cp "$given" "$cases/${folder##*/}-${given##*/}"; fi
+    done
+    seeds="$seeds $cases"
+  fi
   # shellcheck disable=SC2086
   "$out/tests/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \

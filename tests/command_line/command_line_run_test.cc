@@ -162,21 +162,6 @@ const std::string kOneLine = "  1  2.5000  3\r\nEND\r\n";
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Ending,
     testing::Values(
-        EndingCase{"the end marker",
-                   kGpnconv,
-                   kOneLine,
-                   {"src", "out"},
-                   0,
-                   "",
-                   "  1  2500.0  3\r\nEND\r\n"},
-        EndingCase{"a missing source",
-                   kGpnconv,
-                   "END\r\n",
-                   {"nosuch.gpn", "out"},
-                   1,
-                   "gpnconv: nosuch.gpn: error 53: the source file does not exist (the report "
-                   "shows 0 53)\n",
-                   ""},
         EndingCase{"a result in a missing directory",
                    kGpnconv,
                    "END\r\n",
@@ -185,27 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "gpnconv: no/out: error 76: the path of a name does not exist (the report "
                    "shows 0 76)\n",
                    ""},
-        EndingCase{"no end marker: the last line read, not the one after it",
-                   kGpnconv,
-                   "  1  2  3\r\n  4  5  6\r\n  7  8  9\r\n",
-                   {"src", "out"},
-                   1,
-                   "gpnconv: src:3: " + kNoEndMarker + " (the report shows 1 62)\n",
-                   "  1  2  3\r\n  4  5  6\r\n  7  8  9\r\n"},
-        EndingCase{"an empty source",
-                   kGpnconv,
-                   "",
-                   {"src", "out"},
-                   1,
-                   "gpnconv: src: " + kNoEndMarker + " (the report shows 1 62)\n",
-                   ""},
-        EndingCase{"the message",
-                   kGpnconv,
-                   "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
-                   {"src", "out"},
-                   1,
-                   "gpnconv: src:2: " + kMessage,
-                   "  1  2  3\r\n"},
         EndingCase{
             "/dev/full as result names the result",
             kGpnconv,
@@ -327,22 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "gpnconv: no?[2J??: error 53: the source file does not exist (the report "
                    "shows 0 53)\n",
                    ""},
-        EndingCase{"genconv's two end markers",
-                   kGenconv,
-                   "H\r\n1 2.500\r\nEND\r\nEND\r\n",
-                   {"src", "out"},
-                   0,
-                   "",
-                   "H\r\n1 2500.\r\nEND\r\nEND\r\n"},
-        EndingCase{"genconv's final end marker missing",
-                   kGenconv,
-                   "H\r\n1 2.500\r\nEND\r\n",
-                   {"src", "out"},
-                   1,
-                   "genconv: src:3: error 62: the source ends before the end marker that ends "
-                   "the run: its last \"END\" is not followed by the second \"END\" that ends "
-                   "the file (the report shows 50 62)\n",
-                   "H\r\n1 2500.\r\nEND\r\n"},
         EndingCase{"a name that begins with a dash after --",
                    kGpnconv,
                    "END\r\n",
@@ -382,34 +330,10 @@ TEST(CommandLine, ABrokenPipeNamesTheResult) {
   EXPECT_EQ(std::count(ended.error_output.begin(), ended.error_output.end(), '\n'), 1);
 }
 
-TEST(CommandLine, DiskFullKeepsTheFirstBytesAndNamesTheLine) {
-  // Result bytes: "  " "1" "  " (line 1), "2" "  " (line 20), "3" CR LF (line 40), "END" CR LF
-  // (line 55) of source lines 1 and 2.
+// The disk-full cases of tests/cases name the result; standard output on a file under a limit
+// is named as such.
+TEST(CommandLine, DiskFullOnStandardOutputNamesIt) {
   const std::string source = "  1  2  3\r\nEND\r\n";
-  struct {
-    rlim_t limit;
-    int status;
-    std::string error_line;
-  } const cases[] = {
-      {0, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 1 61)\n"},
-      {4, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 1 61)\n"},
-      {5, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 20 61)\n"},
-      {9, 1, "gpnconv: out: " + kDiskFull + " (at source line 1; the report shows 40 61)\n"},
-      {11, 1, "gpnconv: out: " + kDiskFull + " (at source line 2; the report shows 55 61)\n"},
-      {15, 1, "gpnconv: out: " + kDiskFull + " (at source line 2; the report shows 55 61)\n"},
-      {16, 0, ""},
-  };
-  for (const auto& c : cases) {
-    TempDirectory directory;
-    fakes::TempDirectory::write_file("src", source);
-    const Ended ended =
-        run_without_terminal({kGpnconv, "src", "out"}, Start().file_size_limit(c.limit));
-    EXPECT_EQ(ended.status, c.status) << "limit " << c.limit;
-    EXPECT_EQ(ended.error_output, c.error_line) << "limit " << c.limit;
-    EXPECT_EQ(fakes::TempDirectory::contents_of("out"), source.substr(0, c.limit))
-        << "limit " << c.limit;
-  }
-  // Standard output on a file under the same limit.
   TempDirectory directory;
   fakes::TempDirectory::write_file("src", source);
   const Ended ended = run_without_terminal(

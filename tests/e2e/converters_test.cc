@@ -17,7 +17,6 @@ using Rows = std::vector<std::string>;
 
 constexpr auto kTimeout = 10s;
 const std::string kGpnconv = GPNCONV;
-const std::string kGenconv = GENCONV;
 constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
 constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
 
@@ -68,41 +67,6 @@ class ConverterRun {
   PtySession session_;
 };
 
-TEST(Gpnconv, ConvertsAListingUnderTheTerminal) {
-  ConverterRun run(kGpnconv, "survey.gpn", "  1001  12.345  100.000\r\nEND\r\n");
-  run.answer("survey", "out");
-  run.expect_clean_end();
-  EXPECT_EQ(run.session().cursor(), (Position{3, 1})) << dump(run.session());
-  EXPECT_EQ(run.session().rows(1, 3),
-            (Rows{std::string(kSourcePrompt) + "survey", std::string(kResultPrompt) + "out", ""}))
-      << dump(run.session());
-  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "  1001  12345.  100000.\r\nEND\r\n");
-}
-
-TEST(Gpnconv, MissingSourceIsReportedAndNoResultIsMade) {
-  ConverterRun run(kGpnconv, "other.gpn", "END\r\n");
-  run.answer("nosuch", "out");
-  run.expect_clean_end();
-  EXPECT_EQ(run.session().rows(3, 4), (Rows{" 0             53", ""})) << dump(run.session());
-  EXPECT_EQ(run.session().cursor(), (Position{4, 1}));
-  EXPECT_FALSE(TempDirectory::exists("OUT.GPN"));
-}
-
-TEST(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
-  ConverterRun run(kGpnconv, "SRC.GPN", "  1  2  3\r\nNOSEPARATOR\r\nEND\r\n");
-  run.answer("src", "out");
-  ASSERT_TRUE(run.session().wait_for_text(13, "Проверьте исходный файл", kTimeout))
-      << dump(run.session());
-  const auto shown = std::chrono::steady_clock::now();
-  EXPECT_EQ(run.session().rows(13, 13), Rows{"         Проверьте исходный файл"})
-      << dump(run.session());
-  run.expect_clean_end();
-  // 35 ticks at the least; the upper bound only catches a hang.
-  EXPECT_GE(std::chrono::steady_clock::now() - shown, 1800ms);
-  EXPECT_EQ(run.session().cursor(), (Position{14, 1}));
-  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "  1  2  3\r\n");
-}
-
 TEST(Gpnconv, ResultOnTheScreen) {
   ConverterRun run(kGpnconv, "SRC.GPN", "  7  1.5000  2\r\nEND\r\n");
   run.answer("src", "scrn:");
@@ -124,26 +88,6 @@ TEST(Gpnconv, KeysTypedAheadThatTheRunDoesNotUseStayForTheNextCommand) {
   EXPECT_EQ(session.error_output(), "0000000   h   e   l   l   o  \\n\n0000006\n");
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
   EXPECT_EQ(session.transcript().find("\x1b[6n"), std::string::npos) << "asked past the keys";
-}
-
-TEST(Genconv, ShowsEachHeaderOverTheOneBefore) {
-  ConverterRun run(kGenconv, "STATIONS.GEN",
-                   "LONGER HEADER\r\n101 1.250\r\nEND\r\nSHORT\r\n102 2.5\r\nEND\r\nEND\r\n");
-  run.answer("stations", "out");
-  run.expect_clean_end();
-  EXPECT_EQ(run.session().rows(13, 13), Rows{std::string(19, ' ') + "SHORTR HEADER"})
-      << dump(run.session());
-  EXPECT_EQ(run.session().cursor(), (Position{14, 1}));
-  EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"),
-            "LONGER HEADER\r\n101 1250.\r\nEND\r\nSHORT\r\n102 25.\r\nEND\r\nEND\r\n");
-}
-
-TEST(Genconv, MissingFinalEndMarkerIsReportedBelowTheHeader) {
-  ConverterRun run(kGenconv, "SRC.GEN", "HEAD\r\nEND\r\n");
-  run.answer("src", "out");
-  run.expect_clean_end();
-  EXPECT_EQ(run.session().rows(14, 15), (Rows{" 50            62", ""})) << dump(run.session());
-  EXPECT_EQ(TempDirectory::contents_of("OUT.GEN"), "HEAD\r\nEND\r\n");
 }
 
 }  // namespace

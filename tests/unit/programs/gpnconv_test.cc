@@ -9,7 +9,6 @@
 #include "services/text/cp866_literal.h"
 #include "tests/support/program_rig.h"
 #include "tests/unit/programs/data_line_tables.h"
-#include "tests/unit/programs/disk_full.h"
 
 namespace {
 
@@ -48,15 +47,6 @@ TEST_F(Gpnconv, EndMarkerIsCopiedAndEndsTheRun) {
   EXPECT_EQ(rig.display.row_text(3), std::string(80, ' ')) << screen();
 }
 
-TEST_F(Gpnconv, LineWithoutSeparatorShowsTheMessageAndPauses) {
-  EXPECT_EQ(convert("  1  2  3\r\n  NOBLANK\r\n  4  5  6\r\nEND\r\n"), "  1  2  3\r\n");
-  constexpr services::Cp866Literal kMessage{"Проверьте исходный файл"};
-  EXPECT_EQ(rig.display.rows(13, 13), Rows{std::string(9, ' ') + std::string(kMessage)})
-      << screen();
-  EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{14, 1})) << screen();
-  EXPECT_EQ(rig.timer.waits(), 36);
-}
-
 struct MessageCase {
   const char* what;
   std::string line;
@@ -81,44 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GpnconvNoSeparator,
                                            MessageCase{"empty line", ""},
                                            MessageCase{"tabs only", "  1\t2\t3"}));
 
-struct FailureCase {
-  const char* what;
-  std::string source;
-  int line;
-  int code;
-  std::string result;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* out) {
-  *out << c.what;
-}
-
-class GpnconvFailure : public Gpnconv, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(GpnconvFailure, IsReportedWithLineAndCode) {
-  const FailureCase& c = GetParam();
-  EXPECT_EQ(convert(c.source), c.result) << c.what;
-  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(c.line, c.code)) << c.what << "\n"
-                                                                           << screen();
-  EXPECT_EQ(rig.display.cursor(), (host::ScreenPosition{4, 1})) << screen();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GpnconvFailure,
-                         ::testing::Values(FailureCase{"empty source", "", 1, 62, ""},
-                                           FailureCase{"no end marker", "  1  2.5000  3\r\n", 1, 62,
-                                                       "  1  2500.0  3\r\n"},
-                                           FailureCase{"end of file mark before END",
-                                                       "  1  2  3\r\n\x1A"
-                                                       "END\r\n",
-                                                       1, 62, "  1  2  3\r\n"}));
-
-TEST_F(Gpnconv, MissingSourceIsReportedBeforeTheResultIsMade) {
-  TempDirectory::write_file("OUT.GPN", "old result");
-  rig.run<gpnconv::GpnConverter>("nosuch", "out");
-  EXPECT_EQ(rig.report_on_row(3), ProgramRig::report_text(0, 53)) << screen();
-  EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "old result");
-}
-
 TEST(GpnconvOpening, FailuresAreReportedOnLine0AndLeaveTheSource) {
   struct {
     const char* result;
@@ -141,23 +93,6 @@ TEST_F(Gpnconv, DialogueStandsOnRowsOneAndTwo) {
   EXPECT_EQ(rig.display.rows(1, 2), (Rows{std::string(kSourcePrompt), std::string(kResultPrompt)}))
       << screen();
   EXPECT_EQ(TempDirectory::contents_of("OUT.GPN"), "END\r\n");
-}
-
-TEST(GpnconvDiskFull, IsReportedOnTheLineThatWasWriting) {
-  // Result bytes: "  " "1" "  " (line 1), "2" "  " (line 20), "3" CR LF (line 40), "END" CR LF
-  // (line 55).
-  const std::string source = "  1  2  3\r\nEND\r\n";
-  const std::string full = "  1  2  3\r\nEND\r\n";
-  struct {
-    rlim_t limit;
-    int line;
-  } const cases[] = {{0, 1}, {4, 1}, {5, 20}, {7, 20}, {8, 40}, {10, 40}, {11, 55}, {15, 55}};
-  for (const auto& c : cases) {
-    const programs_test::DiskFullRun run =
-        programs_test::run_on_full_disk<gpnconv::GpnConverter>(source, ".GPN", c.limit, 3);
-    EXPECT_EQ(run.report, ProgramRig::report_text(c.line, 61)) << "limit " << c.limit;
-    EXPECT_EQ(run.result, full.substr(0, c.limit)) << "limit " << c.limit;
-  }
 }
 
 }  // namespace
