@@ -57,8 +57,8 @@ std::string test_name_of(const GoldenCase& c);
 /// The case in `folder`; a folder that does not read as a case throws std::runtime_error
 /// naming the file and what is wrong with it.
 GoldenCase read_golden_case(const std::string& folder);
-/// Every case under `root` (root/PROGRAM/NAME), in name order: read at test time, so a new
-/// folder is a new case without a rebuild.
+/// Every case under `root` (root/PROGRAM/NAME), in name order: read when a harness lists its
+/// tests, so a new folder needs no recompiling.
 std::vector<GoldenCase> read_golden_cases(const std::string& root);
 
 /// The regular files of the working directory, by name.
