@@ -119,8 +119,16 @@ void read_ending(const fs::path& file, GoldenCase& c) {
   }
 }
 
+/// `name` with a to z upper-cased, as the dialogue upper-cases a typed name.
+std::string upper_cased(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return name;
+}
+
 /// Bytes as a C string literal would spell them, for failure messages.
-std::string spelled(const std::string& bytes) {
+std::string c_string_of(const std::string& bytes) {
   std::string out = "\"";
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -153,13 +161,54 @@ std::map<std::string, std::string> GoldenCase::files_after() const {
 
 std::vector<std::string> GoldenCase::command_line_names() const {
   std::vector<std::string> names;
-  for (std::string answer : answers) {
-    std::transform(answer.begin(), answer.end(), answer.begin(), [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    names.push_back(answer + extension);
+  for (const std::string& answer : answers) {
+    names.push_back(upper_cased(answer) + extension);
   }
   return names;
+}
+
+const std::string* GoldenCase::source() const {
+  if (answers.empty()) {
+    return nullptr;
+  }
+  for (const auto& [file, bytes] : given) {
+    if (upper_cased(file) == command_line_names().front()) {
+      return &bytes;
+    }
+  }
+  return nullptr;
+}
+
+std::string spelled(const GoldenEnding& ending) {
+  switch (ending.kind) {
+    case GoldenEnding::Kind::normal:
+      return "normal";
+    case GoldenEnding::Kind::message:
+      return "message";
+    case GoldenEnding::Kind::report:
+      return "report " + std::to_string(ending.line) + " " + std::to_string(ending.code);
+  }
+  return "";
+}
+
+std::string spelled(const std::optional<services::RunOutcome>& outcome) {
+  using services::RunOutcome;
+  if (!outcome) {
+    return "the run did not start";
+  }
+  switch (outcome->ending) {
+    case RunOutcome::Ending::normal:
+      return "normal";
+    case RunOutcome::Ending::message:
+      return "message";
+    case RunOutcome::Ending::error_report:
+      return "report " + std::to_string(outcome->line) + " " + std::to_string(outcome->error_code);
+    case RunOutcome::Ending::fatal_error:
+      return "the fatal error " + std::to_string(outcome->error_code);
+    case RunOutcome::Ending::keyboard_gone:
+      return "the keyboard gone at line " + std::to_string(outcome->line);
+  }
+  return "";
 }
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
@@ -257,15 +306,15 @@ std::string files_difference(const std::map<std::string, std::string>& expected,
   for (const auto& [file, bytes] : expected) {
     const auto found = actual.find(file);
     if (found == actual.end()) {
-      text += file + ": missing, expected " + spelled(bytes) + "\n";
+      text += file + ": missing, expected " + c_string_of(bytes) + "\n";
     } else if (found->second != bytes) {
-      text += file + ": expected " + spelled(bytes) + "\n" + std::string(file.size(), ' ') +
-              "  actual   " + spelled(found->second) + "\n";
+      text += file + ": expected " + c_string_of(bytes) + "\n" + std::string(file.size(), ' ') +
+              "  actual   " + c_string_of(found->second) + "\n";
     }
   }
   for (const auto& [file, bytes] : actual) {
     if (!expected.contains(file)) {
-      text += file + ": not expected, holds " + spelled(bytes) + "\n";
+      text += file + ": not expected, holds " + c_string_of(bytes) + "\n";
     }
   }
   return text;

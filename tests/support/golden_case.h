@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "services/run/run_outcome.h"
+
 namespace fakes {
 
 /// How a run ended, as its status file says: normally, with the message, or with a report.
@@ -47,7 +49,16 @@ struct GoldenCase {
   /// The answers as the command line takes them: upper-cased (a to z) and the extension
   /// appended, the names the dialogue opens.
   std::vector<std::string> command_line_names() const;
+  /// The bytes of the given file the run reads as its source: the first name the dialogue
+  /// opens, matched without regard to case; none when no given file is named so.
+  const std::string* source() const;
 };
+
+/// An ending as a case's ending file spells it: "normal", "message", "report 1 62".
+std::string spelled(const GoldenEnding& ending);
+/// How a run ended, spelled as a case's ending, or in words when no case can say it (the run
+/// did not start, a fatal error, the keyboard gone).
+std::string spelled(const std::optional<services::RunOutcome>& outcome);
 
 /// A case's name in test listings.
 void PrintTo(const GoldenCase& c, std::ostream* out);

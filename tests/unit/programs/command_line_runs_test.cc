@@ -1,5 +1,6 @@
 // A run from the command line against the interactive run of the same source: the same result
-// bytes and the same ending, for the examples, the data-line tables and generated sources.
+// bytes and the same ending, for the examples, the data-line tables, the case folders' sources
+// and generated sources.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "host/quiet/quiet_machine.h"
 #include "services/run/run_program.h"
 #include "services/text/cp866_literal.h"
+#include "tests/support/golden_case.h"
 #include "tests/support/program_rig.h"
 #include "tests/unit/programs/data_line_tables.h"
 #include "tests/unit/programs/program_facts_of.h"
@@ -133,29 +135,20 @@ TEST(CommandLineRun, ConvertsEveryDataLineOfTheTablesAsTheDialogueDoes) {
   }
 }
 
-TEST(CommandLineRun, EndsAsTheDialogueDoes) {
-  struct {
-    const char* what;
-    std::string source;
-    RunOutcome::Ending ending;
-  } const gpn_cases[] = {
-      {"the end marker", "  1  2  3\r\nEND\r\n", RunOutcome::Ending::normal},
-      {"the message after a line without a blank", "  1  2  3\r\n  NOBLANK\r\nEND\r\n",
-       RunOutcome::Ending::message},
-      {"an empty source", "", RunOutcome::Ending::error_report},
-      {"no end marker", "  1  2  3\r\n", RunOutcome::Ending::error_report},
-      {"an end-of-file mark before the end marker",
-       "  1  2  3\r\n\x1A"
-       "END\r\n",
-       RunOutcome::Ending::error_report},
-  };
-  for (const auto& c : gpn_cases) {
-    expect_same_runs<gpnconv::GpnConverter>(c.source, c.what);
-    EXPECT_EQ(command_line_run<gpnconv::GpnConverter>(c.source, ".GPN").outcome->ending, c.ending)
-        << c.what;
-  }
-  for (const char* source : {"", "H\r\n", "H\r\n1 234\r\nEND\r\n", "H\r\nEND\r\nH2\r\n"}) {
-    expect_same_runs<genconv::GenConverter>(source, source);
+// Every case folder's source, the disk-full ones without their limit: the same run both ways,
+// ending as the case says where it sets no limit.
+TEST(CommandLineRun, EndsAsTheDialogueDoesForEveryCase) {
+  for (const fakes::GoldenCase& c : fakes::read_golden_cases(CASES_DIR)) {
+    const std::string* source = c.source();
+    if (source == nullptr) {
+      continue;  // a missing source: the dialogue and the command line name it differently
+    }
+    const std::optional<RunOutcome> outcome =
+        c.program == "gpnconv" ? expect_same_runs<gpnconv::GpnConverter>(*source, c.name)
+                               : expect_same_runs<genconv::GenConverter>(*source, c.name);
+    if (outcome && !c.disk_bytes) {
+      EXPECT_EQ(fakes::spelled(outcome), fakes::spelled(c.ending)) << c.name;
+    }
   }
 }
 

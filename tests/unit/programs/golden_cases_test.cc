@@ -35,37 +35,6 @@ struct Seen {
   std::string files;
 };
 
-std::string said_of(const std::optional<RunOutcome>& outcome) {
-  if (!outcome) {
-    return "the run did not start";
-  }
-  switch (outcome->ending) {
-    case RunOutcome::Ending::normal:
-      return "normal";
-    case RunOutcome::Ending::message:
-      return "message";
-    case RunOutcome::Ending::error_report:
-      return "report " + std::to_string(outcome->line) + " " + std::to_string(outcome->error_code);
-    case RunOutcome::Ending::fatal_error:
-      return "fatal error " + std::to_string(outcome->error_code);
-    case RunOutcome::Ending::keyboard_gone:
-      return "the keyboard went at line " + std::to_string(outcome->line);
-  }
-  return "an ending without a name";
-}
-
-std::string said_of(const GoldenEnding& ending) {
-  switch (ending.kind) {
-    case GoldenEnding::Kind::normal:
-      return "normal";
-    case GoldenEnding::Kind::message:
-      return "message";
-    case GoldenEnding::Kind::report:
-      return "report " + std::to_string(ending.line) + " " + std::to_string(ending.code);
-  }
-  return "";
-}
-
 /// The screen model's rows as the terminal shows them: each CP866 byte as its glyph in UTF-8,
 /// without trailing blanks.
 std::vector<std::string> utf8_rows(const fakes::FakeDisplay& display) {
@@ -97,12 +66,10 @@ Seen run_here(const GoldenCase& c, void (*limit)(const GoldenCase&) = nullptr) {
   }
   const std::optional<RunOutcome> outcome = services::run_program<Program>(rig.devices());
   // The files are compared in the folder the run had, before the rig removes it.
-  return {said_of(outcome),
-          rig.display.cursor().row,
-          rig.display.cursor().column,
-          rig.timer.waits(),
-          utf8_rows(rig.display),
-          fakes::files_difference(c.files_after(), fakes::files_here())};
+  return {
+      fakes::spelled(outcome),     rig.display.cursor().row,
+      rig.display.cursor().column, rig.timer.waits(),
+      utf8_rows(rig.display),      fakes::files_difference(c.files_after(), fakes::files_here())};
 }
 
 // A run in a child process writes what it saw as lines: the ending, the cursor and the waits,
@@ -153,7 +120,7 @@ TEST_P(GoldenCaseInProcess, EndsAsTheCaseSays) {
   const GoldenCase& c = GetParam();
   const Seen seen = c.program == "gpnconv" ? run_case<gpnconv::GpnConverter>(c)
                                            : run_case<genconv::GenConverter>(c);
-  EXPECT_EQ(seen.ending, said_of(c.ending)) << c.name;
+  EXPECT_EQ(seen.ending, fakes::spelled(c.ending)) << c.name;
   const std::string screen = fakes::screen_difference(c.screen, seen.rows);
   EXPECT_TRUE(screen.empty()) << c.name << ": " << screen;
   EXPECT_TRUE(seen.files.empty()) << c.name << ": the files differ\n" << seen.files;
