@@ -107,6 +107,7 @@ std::optional<int16_t> Files::close_all_files() noexcept {
     }
   }
   table_.clear();
+  last_disk_written_ = {};
   return lost;
 }
 

@@ -52,7 +52,12 @@ class Files {
   std::optional<int16_t> close_all_files() noexcept;
   /// The last line read from any file, if one was; closing keeps it. A failed write request
   /// raised later sets it back to the line last read when the request was made.
-  std::optional<LineRead> last_line_read() const { return last_line_read_; }
+  std::optional<LineRead> last_line_read() const {
+    const auto number = static_cast<int16_t>(read_mark_ >> 32);
+    return number == 0 ? std::nullopt
+                       : std::optional<LineRead>(
+                             LineRead{number, static_cast<int32_t>(read_mark_ & 0xFFFF'FFFFu)});
+  }
   /// The operation the last raised error came from, if a file operation raised it; taking it
   /// forgets it, so that a later error of another statement is not taken for one.
   std::optional<FileConcerned> take_failed_operation() { return std::exchange(failed_, {}); }
@@ -90,6 +95,8 @@ class Files {
   /// What a write request carries: the devices that are no files end a line their own way.
   enum class Piece { text, line_end };
   void write(int16_t number, std::string_view bytes, Piece piece);
+  /// One write request of disk file `number`; its failure raised as that of its own request.
+  void write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes);
   /// Where a disk write request is made, for its failure found later.
   host::RequestMark request_mark() const;
   /// Raises `failed`, a write of file `number`, at the line and with the line last read of the
@@ -106,7 +113,16 @@ class Files {
   host::SerialPorts& serial_ports_;
   PrinterOutput printers_;
   std::vector<FileEntry> table_;
-  std::optional<LineRead> last_line_read_;
+  /// The disk file written last, so that its next request needs no look in the table; number
+  /// 0 when there is none.
+  struct DiskOutput {
+    int16_t number = 0;
+    host::FileHandle handle = -1;
+  };
+  DiskOutput last_disk_written_;
+  /// The file and line last read, as a request's mark holds them below the statement's line;
+  /// 0 when no line was read.
+  host::RequestMark read_mark_ = 0;
   std::optional<FileConcerned> failed_;
 };
 

@@ -45,7 +45,8 @@ void Files::read_entry_line(int16_t number, Text& line) {
     case FileKind::printer:
       errors_.raise_error(kBadFileMode);
   }
-  last_line_read_ = LineRead{number, ++entry.lines_read};
+  read_mark_ = static_cast<host::RequestMark>(static_cast<uint16_t>(number)) << 32 |
+               static_cast<uint32_t>(++entry.lines_read);
 }
 
 // A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark

@@ -4,6 +4,10 @@
 namespace services {
 
 void Files::write(int16_t number, std::string_view bytes, Piece piece) {
+  if (number == last_disk_written_.number && number != 0) [[likely]] {
+    write_to_disk(number, last_disk_written_.handle, bytes);
+    return;
+  }
   try {
     write_entry(number, bytes, piece);
   } catch (const RaisedError&) {
@@ -17,14 +21,9 @@ void Files::write(int16_t number, std::string_view bytes, Piece piece) {
 // they do.
 void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
-  if (entry.kind == FileKind::disk) [[likely]] {
-    if (!bytes.empty()) {
-      const std::optional<host::WriteFailure> failed =
-          dos_.write(entry.handle, bytes, request_mark());
-      if (failed) [[unlikely]] {
-        raise_failed_request(number, *failed);
-      }
-    }
+  if (entry.kind == FileKind::disk) {
+    last_disk_written_ = {number, entry.handle};
+    write_to_disk(number, entry.handle, bytes);
     return;
   }
   if (entry.kind == FileKind::serial_port) {
@@ -58,6 +57,15 @@ void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
   errors_.raise_error(kBadFileMode);
 }
 
+void Files::write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes) {
+  if (!bytes.empty()) {
+    const std::optional<host::WriteFailure> failed = dos_.write(handle, bytes, request_mark());
+    if (failed) [[unlikely]] {
+      raise_failed_request(number, *failed);
+    }
+  }
+}
+
 void Files::write_out_gathered() {
   for (FileEntry& entry : table_) {
     if (entry.mode == FileMode::output && entry.kind == FileKind::disk) {
@@ -72,19 +80,13 @@ void Files::write_out_gathered() {
 // The mark holds the statement's line, and the file and line last read, when the request was
 // made; file number 0 when no line had been read.
 host::RequestMark Files::request_mark() const {
-  const LineRead read = last_line_read_.value_or(LineRead{});
   return static_cast<host::RequestMark>(static_cast<uint16_t>(errors_.current_line())) << 48 |
-         static_cast<host::RequestMark>(static_cast<uint16_t>(read.number)) << 32 |
-         static_cast<uint32_t>(read.line);
+         read_mark_;
 }
 
 void Files::raise_failed_request(int16_t number, const host::WriteFailure& failed) {
   errors_.set_current_line(static_cast<int16_t>(failed.mark >> 48));
-  const auto read_from = static_cast<int16_t>(failed.mark >> 32 & 0xFFFFu);
-  last_line_read_ = read_from == 0
-                        ? std::nullopt
-                        : std::optional<LineRead>(LineRead{
-                              read_from, static_cast<int32_t>(failed.mark & 0xFFFF'FFFFu)});
+  read_mark_ = failed.mark & 0xFFFF'FFFF'FFFFu;
   failed_ = FileConcerned{number, FileOperation::write};
   raise(failed.failure);
 }
