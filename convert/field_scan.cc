@@ -42,50 +42,105 @@ bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
          texts.has_room(most_appended + kMostHeldByStep);
 }
 
-// The field is gathered apart and appended to the field text once, and the character under the
-// scan is set once, to the last one a step took.
+namespace {
+
+/// scan_gathered for one step rule, on the bytes. The field is gathered apart and appended to
+/// the field text once, and the character under the scan is set once, to the last one a step
+/// took.
+template <bool kBlankEnds, bool kPointsShifted>
+ScanEnd gather(services::ErrorChannel& errors, services::TextStorage& texts, std::string_view line,
+               const ScanParameters& scan, services::Text& field_text,
+               services::Text& current_char) {
+  // Whole numbers, as no_step_can_fail found them; the last may lie below 1.
+  const auto start = static_cast<int>(scan.start);
+  const auto last = static_cast<int>(scan.last_position);
+  if (last < start) {
+    return {ScanOutcome::ran_off, scan.start};  // no step: nothing changes
+  }
+  // From here on 0-based: the first step's character, and one past the last position's.
+  const char* const bytes = line.data();
+  const auto first = static_cast<std::size_t>(start - 1);
+  const auto end = static_cast<std::size_t>(last);
+  std::size_t at = first;
+  std::size_t looked_at = 0;  // the index of the character the last step took
+  ScanOutcome outcome = ScanOutcome::ran_off;
+  if constexpr (!kPointsShifted) {
+    // Every step takes its character until one stops: the field is the bytes before it.
+    if constexpr (kBlankEnds) {
+      while (at != end && bytes[at] != kBlank.front()) {
+        ++at;
+      }
+    } else {
+      at = end;
+    }
+    looked_at = at;
+    if (at != end) {
+      errors.set_current_line(scan.setup_line);
+      outcome = ScanOutcome::stopped_at_blank;
+    } else {
+      looked_at = end - 1;
+    }
+    // Neither can fail: no_step_can_fail found the room, and the character lies in the line.
+    texts.append_to(field_text, {bytes + first, at - first});
+  } else {
+    std::array<char, kMostAppendedByStep * kLongestLine> gathered;
+    std::size_t length = 0;
+    bool shifted_last = false;
+    for (;;) {
+      const char character = bytes[at];
+      if (kBlankEnds && character == kBlank.front()) {
+        errors.set_current_line(scan.setup_line);
+        outcome = ScanOutcome::stopped_at_blank;
+        looked_at = at;
+        break;
+      }
+      if (character == kPoint.front()) {
+        // The three characters behind the point (fewer at the end of the line), then the point.
+        const std::size_t taken =
+            std::min(static_cast<std::size_t>(kCharactersTakenByShift), line.size() - at - 1);
+        if (taken == kCharactersTakenByShift) {
+          std::memcpy(gathered.data() + length, bytes + at + 1, kCharactersTakenByShift);
+        } else {
+          std::copy_n(bytes + at + 1, taken, gathered.data() + length);
+        }
+        length += taken;
+        gathered[length++] = kPoint.front();
+        at += kCharactersTakenByShift + 1;
+        if (at >= end) {
+          shifted_last = true;
+          break;
+        }
+        continue;
+      }
+      gathered[length++] = character;
+      if (++at == end) {
+        break;
+      }
+    }
+    if (outcome == ScanOutcome::ran_off) {
+      looked_at = shifted_last ? at - (kCharactersTakenByShift + 1) : at - 1;
+    }
+    texts.append_to(field_text, {gathered.data(), length});
+  }
+  texts.assign_character(current_char, bytes[looked_at]);
+  return {outcome, static_cast<float>(at + 1)};
+}
+
+using GatheredWay = ScanEnd (*)(services::ErrorChannel&, services::TextStorage&, std::string_view,
+                                const ScanParameters&, services::Text&, services::Text&);
+
+/// By whether points are shifted, then whether a blank ends the field. Called through the
+/// table, each way keeps its own frame and the choice costs none.
+constexpr GatheredWay kGatheredWays[2][2] = {{gather<false, false>, gather<true, false>},
+                                             {gather<false, true>, gather<true, true>}};
+
+}  // namespace
+
 ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& texts,
                       std::string_view line, const ScanParameters& scan, services::Text& field_text,
                       services::Text& current_char) {
-  std::array<char, kMostAppendedByStep * kLongestLine> gathered;
-  std::size_t length = 0;
-  // Whole numbers, as no_step_can_fail found them; the last may lie below 1 (no step).
-  const auto last = static_cast<int>(scan.last_position);
-  auto position = static_cast<int>(scan.start);
-  int looked_at = 0;  // the position of the last character a step took, none yet
-  ScanOutcome outcome = ScanOutcome::ran_off;
-  while (position <= last) {
-    const std::string_view character(line.data() + (position - 1), 1);
-    looked_at = position;
-    const StepAction action = step_action(scan.blank_ends_field, scan.points_shifted, character);
-    if (action == StepAction::take) {
-      gathered[length++] = character.front();
-      ++position;
-      continue;
-    }
-    if (action == StepAction::stop) {
-      errors.set_current_line(scan.setup_line);
-      outcome = ScanOutcome::stopped_at_blank;
-      break;
-    }
-    // The three characters behind the point (fewer at the end of the line), then the point.
-    const std::string_view taken =
-        line.substr(static_cast<std::size_t>(position), kCharactersTakenByShift);
-    if (taken.size() == kCharactersTakenByShift) {
-      std::memcpy(gathered.data() + length, taken.data(), kCharactersTakenByShift);
-    } else {
-      std::copy(taken.begin(), taken.end(), gathered.data() + length);
-    }
-    length += taken.size();
-    gathered[length++] = kPoint.front();
-    position += kCharactersTakenByShift + 1;
-  }
-  // Neither can fail: no_step_can_fail found the room, and the character lies in the line.
-  texts.append_to(field_text, {gathered.data(), length});
-  if (looked_at > 0) {
-    texts.assign_character(current_char, line[static_cast<std::size_t>(looked_at - 1)]);
-  }
-  return {outcome, static_cast<float>(position)};
+  return kGatheredWays[scan.points_shifted][scan.blank_ends_field](errors, texts, line, scan,
+                                                                   field_text, current_char);
 }
 
 ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
@@ -93,9 +148,10 @@ ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
                    services::Text& current_char) {
   // The set-up cannot fail, so only the steps and the tests need their lines.
   errors.set_current_line(scan.advance_line);
-  return no_step_can_fail(texts, line, scan, field_text)
-             ? scan_gathered(errors, texts, line, scan, field_text, current_char)
-             : scan_step_by_step(errors, texts, line, scan, field_text, current_char);
+  if (!no_step_can_fail(texts, line, scan, field_text)) {
+    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
+  }
+  return scan_gathered(errors, texts, line, scan, field_text, current_char);
 }
 
 }  // namespace convert
