@@ -40,8 +40,16 @@ class Files {
   /// One write request each; 61 when fewer bytes were written. A host that gathers requests
   /// may find the failure of an earlier one: it is raised as that request's own, at the line
   /// that made it and with the lines read then.
-  void write_text(int16_t number, std::string_view text) { write(number, text, Piece::text); }
-  void write_line_end(int16_t number) { write(number, kLineEnd, Piece::line_end); }
+  void write_text(int16_t number, std::string_view text) {
+    if (!write_to_last_disk_file(number, text)) {
+      write(number, text, Piece::text);
+    }
+  }
+  void write_line_end(int16_t number) {
+    if (!write_to_last_disk_file(number, kLineEnd)) {
+      write(number, kLineEnd, Piece::line_end);
+    }
+  }
   /// Has the host write out the requests it gathered for every disk file open for output; a
   /// failure is raised as that of the request whose bytes did not fit, as write_text raises it.
   void write_out_gathered();
@@ -95,10 +103,30 @@ class Files {
   /// What a write request carries: the devices that are no files end a line their own way.
   enum class Piece { text, line_end };
   void write(int16_t number, std::string_view bytes, Piece piece);
+  /// The write request when `number` is the disk file written last, which needs no look in the
+  /// table; false, with nothing done, for any other file. Inline, as most requests are these.
+  bool write_to_last_disk_file(int16_t number, std::string_view bytes) {
+    if (number != last_disk_written_.number || number == 0) [[unlikely]] {
+      return false;
+    }
+    write_to_disk(number, last_disk_written_.handle, bytes);
+    return true;
+  }
   /// One write request of disk file `number`; its failure raised as that of its own request.
-  void write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes);
-  /// Where a disk write request is made, for its failure found later.
-  host::RequestMark request_mark() const;
+  void write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes) {
+    if (!bytes.empty()) {
+      const std::optional<host::WriteFailure> failed = dos_.write(handle, bytes, request_mark());
+      if (failed) [[unlikely]] {
+        raise_failed_request(number, *failed);
+      }
+    }
+  }
+  /// Where a disk write request is made, for its failure found later: the statement's line,
+  /// and the file and line last read, when the request was made.
+  host::RequestMark request_mark() const {
+    return static_cast<host::RequestMark>(static_cast<uint16_t>(errors_.current_line())) << 48 |
+           read_mark_;
+  }
   /// Raises `failed`, a write of file `number`, at the line and with the line last read of the
   /// request it names.
   [[noreturn]] void raise_failed_request(int16_t number, const host::WriteFailure& failed);

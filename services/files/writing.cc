@@ -4,10 +4,6 @@
 namespace services {
 
 void Files::write(int16_t number, std::string_view bytes, Piece piece) {
-  if (number == last_disk_written_.number && number != 0) [[likely]] {
-    write_to_disk(number, last_disk_written_.handle, bytes);
-    return;
-  }
   try {
     write_entry(number, bytes, piece);
   } catch (const RaisedError&) {
@@ -57,15 +53,6 @@ void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
   errors_.raise_error(kBadFileMode);
 }
 
-void Files::write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes) {
-  if (!bytes.empty()) {
-    const std::optional<host::WriteFailure> failed = dos_.write(handle, bytes, request_mark());
-    if (failed) [[unlikely]] {
-      raise_failed_request(number, *failed);
-    }
-  }
-}
-
 void Files::write_out_gathered() {
   for (FileEntry& entry : table_) {
     if (entry.mode == FileMode::output && entry.kind == FileKind::disk) {
@@ -75,13 +62,6 @@ void Files::write_out_gathered() {
       }
     }
   }
-}
-
-// The mark holds the statement's line, and the file and line last read, when the request was
-// made; file number 0 when no line had been read.
-host::RequestMark Files::request_mark() const {
-  return static_cast<host::RequestMark>(static_cast<uint16_t>(errors_.current_line())) << 48 |
-         read_mark_;
 }
 
 void Files::raise_failed_request(int16_t number, const host::WriteFailure& failed) {
