@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,7 @@ class Text {
     if (bytes.size() > capacity_) [[unlikely]] {
       return store_in_larger_room({}, bytes);
     }
-    std::memmove(room_.get(), bytes.data(), bytes.size());
+    move_bytes(room_.get(), bytes.data(), bytes.size());
     size_ = bytes.size();
     return true;
   }
@@ -70,10 +71,40 @@ class Text {
     if (size_ + more.size() > capacity_) [[unlikely]] {
       return store_in_larger_room(bytes(), more);
     }
-    // Bytes of its own lie before the end, so the two never overlap.
-    std::memcpy(room_.get() + size_, more.data(), more.size());
+    move_bytes(room_.get() + size_, more.data(), more.size());
     size_ += more.size();
     return true;
+  }
+  /// memmove, without a library call for the few bytes a line or a field has: each piece is
+  /// loaded before any is stored, so the two may overlap.
+  static void move_bytes(char* to, const char* from, std::size_t count) {
+    if (count > 32) {
+      std::memmove(to, from, count);
+    } else if (count >= 16) {
+      move_ends<16>(to, from, count);
+    } else if (count >= 8) {
+      move_ends<8>(to, from, count);
+    } else if (count >= 4) {
+      move_ends<4>(to, from, count);
+    } else if (count > 0) {
+      const char first = from[0];
+      const char middle = from[count / 2];
+      const char last = from[count - 1];
+      to[0] = first;
+      to[count / 2] = middle;
+      to[count - 1] = last;
+    }
+  }
+  /// The first and the last `kPiece` bytes of `count`, from `kPiece` to twice as many: together
+  /// they are all of them.
+  template <std::size_t kPiece>
+  static void move_ends(char* to, const char* from, std::size_t count) {
+    std::array<char, kPiece> head;
+    std::array<char, kPiece> tail;
+    std::memcpy(head.data(), from, kPiece);
+    std::memcpy(tail.data(), from + count - kPiece, kPiece);
+    std::memcpy(to, head.data(), kPiece);
+    std::memcpy(to + count - kPiece, tail.data(), kPiece);
   }
   /// `kept` followed by `more` in a new room, copied before the old room goes: both may lie there.
   /// False, with nothing changed, when the room cannot be had.
