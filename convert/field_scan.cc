@@ -20,19 +20,19 @@ constexpr std::size_t kMostHeldByStep = 1 + kMostAppendedByStep;
 
 }  // namespace
 
-// Whole positions from 1 that stay within a line of at most kLongestLine, and room in the
-// storage and in the field text for the most its steps could append and hold. A position that
-// is no number fails the comparisons.
+// A whole start from 1, a last position within a line of at most kLongestLine, and room in the
+// storage and in the field text for the most its steps could append and hold. A start that is
+// no number fails the comparisons.
 bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
                       const ScanParameters& scan, const services::Text& field_text) {
-  // Within these bounds both positions convert to int exactly when they are whole.
+  // Within these bounds the start converts to int exactly when it is whole.
   if (line.size() > kLongestLine || !(scan.start >= 1.0f && scan.start <= 32767.0f) ||
-      !(scan.last_position >= -32768.0f && scan.last_position <= static_cast<float>(line.size()))) {
+      scan.last_position > static_cast<int>(line.size())) {
     return false;
   }
   const auto start = static_cast<int>(scan.start);
-  const auto last = static_cast<int>(scan.last_position);
-  if (static_cast<float>(start) != scan.start || static_cast<float>(last) != scan.last_position) {
+  const int last = scan.last_position;
+  if (static_cast<float>(start) != scan.start) {
     return false;
   }
   const std::size_t most_appended =
@@ -51,9 +51,9 @@ template <bool kBlankEnds, bool kPointsShifted>
 ScanEnd gather(services::ErrorChannel& errors, services::TextStorage& texts, std::string_view line,
                const ScanParameters& scan, services::Text& field_text,
                services::Text& current_char) {
-  // Whole numbers, as no_step_can_fail found them; the last may lie below 1.
+  // A whole start, as no_step_can_fail found it; the last position may lie below 1.
   const auto start = static_cast<int>(scan.start);
-  const auto last = static_cast<int>(scan.last_position);
+  const int last = scan.last_position;
   if (last < start) {
     return {ScanOutcome::ran_off, scan.start};  // no step: nothing changes
   }
@@ -123,7 +123,7 @@ ScanEnd gather(services::ErrorChannel& errors, services::TextStorage& texts, std
     texts.append_to(field_text, {gathered.data(), length});
   }
   texts.assign_character(current_char, bytes[looked_at]);
-  return {outcome, static_cast<float>(at + 1)};
+  return {outcome, static_cast<float>(static_cast<int>(at) + 1)};
 }
 
 using GatheredWay = ScanEnd (*)(services::ErrorChannel&, services::TextStorage&, std::string_view,

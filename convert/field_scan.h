@@ -14,8 +14,9 @@ enum class ScanOutcome { stopped_at_blank, ran_off };
 /// How one field scan of a data line runs. Positions are single-precision and hold whole values.
 struct ScanParameters {
   float start;
-  /// Fixed by the caller when the scan is set up, from the length of the line.
-  float last_position;
+  /// Fixed by the caller when the scan is set up, from the length of the line: a whole number,
+  /// compared with the positions as a single-precision value.
+  int16_t last_position;
   bool blank_ends_field;
   /// A "." is replaced by the three characters behind it, then the "."; those are not looked at.
   bool points_shifted;

@@ -18,7 +18,7 @@ using services::compare_numbers;
 ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage& texts,
                           std::string_view line, const ScanParameters& scan,
                           services::Text& field_text, services::Text& current_char) {
-  const float last_position = scan.last_position;
+  const auto last_position = static_cast<float>(scan.last_position);
   float position = scan.start;
   while (compare_numbers(position, last_position) != std::partial_ordering::greater) {
     errors.set_current_line(scan.setup_line);

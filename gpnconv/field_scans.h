@@ -12,7 +12,7 @@ namespace gpnconv {
 
 inline convert::ScanParameters first_field_scan(std::string_view line) {
   return {.start = 3,
-          .last_position = static_cast<float>(services::text_length(line)),
+          .last_position = services::text_length(line),
           .blank_ends_field = true,
           .points_shifted = false,
           .setup_line = 1,
@@ -21,7 +21,7 @@ inline convert::ScanParameters first_field_scan(std::string_view line) {
 
 inline convert::ScanParameters second_field_scan(std::string_view line, float start) {
   return {.start = start,
-          .last_position = static_cast<float>(services::text_length(line)),
+          .last_position = services::text_length(line),
           .blank_ends_field = true,
           .points_shifted = true,
           .setup_line = 20,
@@ -30,7 +30,7 @@ inline convert::ScanParameters second_field_scan(std::string_view line, float st
 
 inline convert::ScanParameters third_field_scan(std::string_view line, float start) {
   return {.start = start,
-          .last_position = static_cast<float>(services::text_length(line)),
+          .last_position = services::text_length(line),
           .blank_ends_field = true,
           .points_shifted = true,
           .setup_line = 30,
