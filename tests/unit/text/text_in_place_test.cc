@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <compare>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "services/error/error_channel.h"
 #include "services/text/text_operations.h"
@@ -52,6 +54,28 @@ TEST_F(TextInPlace, AssignAndAppendTakeBytesOfTheValueItself) {
   append_text(roomy, long_value, long_value.bytes());
   EXPECT_EQ(long_value.bytes(), word + word);
   EXPECT_EQ(roomy.bytes_in_use(), 2 * word.size());
+}
+
+// Short values are stored in pieces rather than by a library call: every length up to past
+// the longest piece, taken from elsewhere, from the value's own bytes, and added behind them.
+TEST(TextInPlaceLengths, EveryShortLengthIsStoredWhole) {
+  ErrorChannel errors;
+  TextStorage roomy{errors};
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    Text value = roomy.make(source);
+    roomy.assign(value, std::string_view(source).substr(1, length));
+    EXPECT_EQ(value.bytes(), source.substr(1, length));
+    for (std::size_t from = 0; from + length <= source.size(); ++from) {
+      Text own = roomy.make(source);
+      roomy.assign(own, own.bytes().substr(from, length));
+      EXPECT_EQ(own.bytes(), source.substr(from, length)) << "from " << from;
+    }
+    Text appended = roomy.make("x");
+    roomy.append_to(appended, std::string_view(source).substr(0, length));
+    EXPECT_EQ(appended.bytes(), "x" + source.substr(0, length));
+  }
 }
 
 TEST_F(TextInPlace, AppendChecksLengthAndRoomFirst) {
