@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/interfaces/host_devices.h"
+#include "host/interfaces/start_refusal.h"
 #include "services/console/console.h"
 #include "services/error/error_channel.h"
 #include "services/files/files.h"
@@ -40,6 +41,6 @@ std::optional<RunOutcome> run_program(const host::HostDevices& devices) {
 }
 
 /// What a program shows when run_program could not start it.
-inline constexpr const char* kProgramTooBig = "Program too big to fit in memory";
+using host::kProgramTooBig;
 
 }  // namespace services
