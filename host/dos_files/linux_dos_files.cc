@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "host/dos_files/dos_names.h"
@@ -83,6 +84,7 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_input() {
 }
 
 DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd, Owner owner) {
+  make_room_or_close(fd);
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
@@ -128,6 +130,7 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
   if (fd < 0) {
     return failure_of(errno, Direction::writing);
   }
+  make_room_or_close(fd);
   struct stat status;
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
@@ -236,6 +239,16 @@ std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
     return failure_of(errno, Direction::writing);
   }
   return std::nullopt;
+}
+
+void LinuxDosFiles::make_room_or_close(int fd) {
+  try {
+    reading_.reserve(reading_.size() + 1);
+    the_callers_.reserve(the_callers_.size() + 1);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    throw;
+  }
 }
 
 DosFailure LinuxDosFiles::refuse(int fd, FailureCause cause) {

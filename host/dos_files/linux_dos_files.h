@@ -66,6 +66,9 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> adopt_for_reading(int fd, Owner owner);
   DosResult<FileHandle> create_found(const DosResult<std::string>& path);
   bool open_for_reading_here(const struct stat& status) const;
+  /// Room to keep `fd` among the open files, made before anything else can fail; without
+  /// memory for it `fd` is closed and std::bad_alloc goes on.
+  void make_room_or_close(int fd);
   /// Closes `fd` and refuses its open with access denied for `cause`.
   DosFailure refuse(int fd, FailureCause cause);
   /// The failure of errno `error`, its cause kept when the system refused access.
