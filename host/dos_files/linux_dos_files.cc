@@ -65,6 +65,7 @@ DosResult<FileHandle> LinuxDosFiles::open_path_for_reading(std::string_view path
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std::string>& path) {
+  cause_ = FailureCause::unknown;
   if (path.failed()) {
     return path.failure();
   }
@@ -76,6 +77,7 @@ DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std:
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_standard_input() {
+  cause_ = FailureCause::unknown;
   const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) {
     return failure_of(errno, Direction::reading);
@@ -126,6 +128,7 @@ DosResult<FileHandle> LinuxDosFiles::create_path(std::string_view path) {
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
+  cause_ = FailureCause::unknown;
   const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) {
     return failure_of(errno, Direction::writing);
@@ -152,6 +155,7 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
 }
 
 DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& path) {
+  cause_ = FailureCause::unknown;
   if (path.failed()) {
     return path.failure();
   }
@@ -217,12 +221,11 @@ std::optional<WriteFailure> LinuxDosFiles::write_on_after(FileHandle handle, std
                                                           ssize_t count, RequestMark mark) {
   const DosResult<std::size_t> written = write_on(handle, bytes, count);
   if (written.failed()) {
-    if (errno == EPIPE) {
-      cause_ = FailureCause::reader_gone;
-    }
+    cause_ = errno == EPIPE ? FailureCause::reader_gone : FailureCause::unknown;
     return WriteFailure{written.failure(), mark};
   }
   if (written.value() < bytes.size()) {
+    cause_ = FailureCause::unknown;
     return WriteFailure{kDiskFull, mark};
   }
   return std::nullopt;

@@ -45,7 +45,8 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> open_standard_input();
   DosResult<FileHandle> open_standard_output();
 
-  /// Why the last open refused access or the last write failed, where that is known.
+  /// Why the last open refused access or the last write failed, where that is known; nothing
+  /// once a later open succeeds or fails for another reason, or a later write fails so.
   FailureCause failure_cause() const { return cause_; }
 
  private:
