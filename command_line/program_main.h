@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "command_line/command_line.h"
+#include "command_line/findings_watch.h"
 #include "command_line/run_report.h"
 #include "command_line/shown_name.h"
 #include "command_line/told_findings.h"
-#include "command_line/watched_files.h"
 #include "findings/file_findings.h"
 #include "host/machine/linux_machine.h"
 #include "host/machine/standard_streams.h"
@@ -95,19 +95,25 @@ WatchedRun watched_run(const std::string& source, const std::string& result,
                        host::QuietMachine::ResultWrites writes) {
   WatchedRun run;
   try {
+    // Before the machine, which may write out the result's last bytes as it goes.
+    FindingsWatch watch(findings);
     const auto machine =
-        std::make_unique<host::QuietMachine>(source, result, Program::kExtension, writes);
+        std::make_unique<host::QuietMachine>(source, result, Program::kExtension, writes, &watch);
     const host::HostDevices quiet = machine->devices();
-    // Above the gathered writes, so that the findings see each write request as it is made.
-    WatchedFiles files(quiet.files, findings, write_nothing);
-    const host::HostDevices devices{quiet.display, quiet.keyboard, quiet.timer,
-                                    files,         quiet.printers, quiet.serial_ports};
+    std::optional<UnwrittenResult> unwritten;
+    if (write_nothing) {
+      unwritten.emplace(quiet.files, watch);
+    }
+    const host::HostDevices devices{
+        quiet.display,  quiet.keyboard,
+        quiet.timer,    unwritten ? static_cast<host::DosFiles&>(*unwritten) : quiet.files,
+        quiet.printers, quiet.serial_ports};
     run.outcome = services::run_program<Program>(devices);
     run.failure_cause = machine->failure_cause();
-    if (run.outcome && !files.findings_lost()) {
+    if (run.outcome && !watch.findings_lost()) {
       findings.finish(source_lines_read(*run.outcome), read_past_the_end(*run.outcome));
     }
-    if (files.findings_lost()) {
+    if (watch.findings_lost()) {
       std::fputs(lost_findings_line(source).c_str(), stderr);
     }
   } catch (const std::bad_alloc&) {

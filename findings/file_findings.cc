@@ -1,11 +1,20 @@
 #include "findings/file_findings.h"
 
+#include <cstring>
+
 namespace findings {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+/// Paired lines are dropped from the front once this many are, and they are half of those kept.
+constexpr std::size_t kDropAfter = 1024;
+
+bool holds(std::string_view bytes, char byte) {
+  return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
+}
 
 }  // namespace
 
@@ -48,7 +57,7 @@ void FileFindings::split(std::string_view line) {
 }
 
 void FileFindings::look_at_line_ends(std::string_view line) {
-  if (lf_line_ends_ || line.find('\n') == std::string_view::npos) {
+  if (lf_line_ends_ || !holds(line, kLineFeed)) {
     return;
   }
   lf_line_ends_ = true;
@@ -59,40 +68,84 @@ void FileFindings::look_at_line_ends(std::string_view line) {
 }
 
 void FileFindings::written(std::string_view bytes) {
-  if (bytes != kLineEnd) {
-    result_line_.append(bytes);
-    return;
+  if (!result_line_.empty() && result_line_.back() == kCarriageReturn && !bytes.empty() &&
+      bytes.front() == kLineFeed) {
+    result_line_.pop_back();  // a line end split between two pieces
+    pair(result_line_);
+    result_line_.clear();
+    bytes.remove_prefix(1);
   }
-  pair(result_line_);
-  result_line_.clear();
+  // Result lines within the piece are paired where they stand; only a line that goes on into
+  // the next piece is kept.
+  std::size_t begin = 0;
+  for (std::size_t from = 0; from < bytes.size();) {
+    const void* found = std::memchr(bytes.data() + from, kCarriageReturn, bytes.size() - from);
+    if (found == nullptr) {
+      break;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    if (at + 1 == bytes.size()) {
+      break;  // its LF, if any, comes with the next piece
+    }
+    from = at + 1;
+    if (bytes[from] != kLineFeed) {
+      continue;
+    }
+    const std::string_view line = bytes.substr(begin, at - begin);
+    if (result_line_.empty()) {
+      pair(line);
+    } else {
+      result_line_.append(line);
+      pair(result_line_);
+      result_line_.clear();
+    }
+    begin = from = at + 2;
+  }
+  result_line_.append(bytes.substr(begin));
 }
 
 void FileFindings::pair(std::string_view result) {
-  if (waiting_.empty()) {
+  if (first_ == waiting_.size()) {
     return;  // a write the lines read do not explain: nothing to pair it with
   }
-  const Waiting source = waiting_.front();
-  waiting_.pop_front();
-  const std::string_view bytes(waiting_bytes_.data(), source.length);
+  const Waiting source = waiting_[first_];
+  const std::string_view bytes = first_waiting();
   const int32_t number = ++paired_;
-  look_at_line_ends(bytes);
-  if (bytes.find('\r') != std::string_view::npos) {
-    pairs_lost_ = true;
+  // A CR stands in a line only behind an LF: most lines hold neither.
+  const bool line_feed = holds(bytes, kLineFeed);
+  if (line_feed) {
+    look_at_line_ends(bytes);
+    pairs_lost_ = pairs_lost_ || holds(bytes, kCarriageReturn);
   }
-  if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data &&
-      bytes.find('\n') == std::string_view::npos) {
+  if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data && !line_feed) {
     std::string text = data_line_findings(program_, bytes, result);
     if (!text.empty()) {
       tell(number, std::move(text));
     }
   }
-  waiting_bytes_.erase(0, source.length);
+  ++first_;
+  waiting_from_ += source.length;
+  drop_paired();
+}
+
+void FileFindings::drop_paired() {
+  if (first_ == waiting_.size()) {
+    waiting_.clear();
+    waiting_bytes_.clear();
+  } else if (first_ >= kDropAfter && 2 * first_ >= waiting_.size()) {
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(first_));
+    waiting_bytes_.erase(0, waiting_from_);
+  } else {
+    return;
+  }
+  first_ = 0;
+  waiting_from_ = 0;
 }
 
 void FileFindings::finish(int32_t lines_read, bool past_the_end) {
   // The line the run stopped at, if it read one, was written for in part or not at all.
-  if (lines_read > paired_ && !waiting_.empty()) {
-    look_at_line_ends(std::string_view(waiting_bytes_.data(), waiting_.front().length));
+  if (lines_read > paired_ && first_ < waiting_.size()) {
+    look_at_line_ends(first_waiting());
   }
   past_the_end_ = past_the_end;
 }

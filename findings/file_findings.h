@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "findings/dos_lines.h"
 #include "findings/line_findings.h"
@@ -18,8 +18,8 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
-/// The findings of one run over one source: its bytes as they are read and the result's write
-/// requests as they are made, each data line paired with the line written for it. Whole-file
+/// The findings of one run over one source: its bytes as they are read and the result's bytes
+/// as they are written, each data line paired with the line written for it. Whole-file
 /// findings come once: line ends of LF alone, a byte-order mark.
 class FileFindings {
  public:
@@ -36,7 +36,8 @@ class FileFindings {
   void read(std::string_view bytes);
   /// The source has no more bytes.
   void read_to_the_end();
-  /// One write request to the result: a value or a line end.
+  /// Bytes written to the result, in order, in pieces of any size (a write request, or a block
+  /// written out): a CR LF ends a result line.
   void written(std::string_view bytes);
   /// The run has ended after reading `lines_read` lines; `past_the_end` when it then asked for
   /// one more, which the source did not have.
@@ -58,6 +59,11 @@ class FileFindings {
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
   void pair(std::string_view result);
+  void drop_paired();
+  /// The first line waiting to be paired, which there must be.
+  std::string_view first_waiting() const {
+    return std::string_view(waiting_bytes_).substr(waiting_from_, waiting_[first_].length);
+  }
   void look_at_line_ends(std::string_view line);
   void tell(int32_t line, std::string text);
 
@@ -66,12 +72,17 @@ class FileFindings {
   Tell tell_;
   bool judge_lines_;
   DosLines lines_;
-  /// Lines cut from the bytes read and not yet paired with a result line; the first is `paired_+1`.
-  std::deque<Waiting> waiting_;
+  /// Lines cut from the bytes read, from `first_` on not yet paired with a result line; the
+  /// first of those is `paired_+1`, its bytes from `waiting_from_` on. Paired ones are dropped
+  /// from the front now and then, not one at a time.
+  std::vector<Waiting> waiting_;
+  std::size_t first_ = 0;
   std::string waiting_bytes_;
+  std::size_t waiting_from_ = 0;
   int32_t lines_cut_ = 0;
   int32_t paired_ = 0;
   Kind last_kind_ = Kind::data;
+  /// The result line written so far, when it began in an earlier piece.
   std::string result_line_;
   /// The run asked for a line past the last.
   bool past_the_end_ = false;

@@ -144,8 +144,9 @@ std::optional<DosFailure> write_pending(const HeldSignals& held) {
 
 }  // namespace
 
-GatheredWrites::GatheredWrites(DosFiles& files)
+GatheredWrites::GatheredWrites(DosFiles& files, FileWatch* watch)
     : files_(files),
+      watch_(watch),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
       runs_(std::make_unique_for_overwrite<MarkedRun[]>(kMaxRuns)) {
   struct sigaction action {};
@@ -235,7 +236,11 @@ std::optional<WriteFailure> GatheredWrites::write_marked(FileHandle handle, std:
       return failed;  // this request is never made: the run stops at the one that failed
     }
     if (bytes.size() > kBufferSize) {
-      return files_.write(handle, bytes, mark);
+      std::optional<WriteFailure> failed = files_.write(handle, bytes, mark);
+      if (!failed && watch_ != nullptr) {
+        watch_->written(bytes);
+      }
+      return failed;
     }
   }
   if (mark != last_mark_) {
@@ -268,25 +273,32 @@ std::optional<WriteFailure> GatheredWrites::write_out_gathered() {
   if (used_ == 0) {
     return std::nullopt;
   }
-  const HeldSignals held;
   std::optional<WriteFailure> failed;
-  if (const std::optional<DosFailure> failure = write_pending(held)) {
-    if (errno == EPIPE) {
-      cause_ = FailureCause::reader_gone;
+  std::size_t written = 0;
+  {
+    const HeldSignals held;
+    if (const std::optional<DosFailure> failure = write_pending(held)) {
+      if (errno == EPIPE) {
+        cause_ = FailureCause::reader_gone;
+      }
+      // The run that holds the first byte the file did not take: the last to begin at or before
+      // it (the first begins at 0).
+      const MarkedRun* behind = std::upper_bound(
+          runs_.get(), runs_.get() + run_count_, pending.written.load(),
+          [](std::size_t offset, const MarkedRun& marked) { return offset < marked.start; });
+      failed = WriteFailure{*failure, std::prev(behind)->mark};
     }
-    // The run that holds the first byte the file did not take: the last to begin at or before
-    // it (the first begins at 0).
-    const std::size_t written = pending.written;
-    const MarkedRun* behind = std::upper_bound(
-        runs_.get(), runs_.get() + run_count_, written,
-        [](std::size_t offset, const MarkedRun& marked) { return offset < marked.start; });
-    failed = WriteFailure{*failure, std::prev(behind)->mark};
+    written = pending.written;
+    used_ = 0;
+    run_count_ = 0;
+    last_mark_ = kNoMark;
+    pending.written = 0;
+    pending.complete = 0;
   }
-  used_ = 0;
-  run_count_ = 0;
-  last_mark_ = kNoMark;
-  pending.written = 0;
-  pending.complete = 0;
+  // The buffer keeps its bytes until the next request is gathered.
+  if (watch_ != nullptr) {
+    watch_->written({buffer_.get(), written});
+  }
   return failed;
 }
 

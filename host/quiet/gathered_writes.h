@@ -8,6 +8,7 @@
 
 #include "host/interfaces/dos_files.h"
 #include "host/interfaces/failure_cause.h"
+#include "host/interfaces/file_watch.h"
 
 namespace host {
 
@@ -17,6 +18,8 @@ namespace host {
 /// written out is that of the request whose bytes did not fit, under its own mark; the file
 /// then holds exactly what writing each request at once would have left, and the requests
 /// behind it are dropped. Handles are descriptors, as the Linux file services give them.
+/// `watch`, if given, is shown the bytes written out, once they are (never from a handler); of a
+/// request too large to gather, once it is written whole.
 ///
 /// While it exists, every ending signal first writes out the whole requests gathered, as far as
 /// the file takes them at once, then ends the process as its default action does. One at a time.
@@ -25,7 +28,7 @@ class GatheredWrites final : public DosFiles {
   /// As much as a pipe holds: one write fills it.
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  explicit GatheredWrites(DosFiles& files);
+  explicit GatheredWrites(DosFiles& files, FileWatch* watch = nullptr);
   ~GatheredWrites() override;
   GatheredWrites(const GatheredWrites&) = delete;
   GatheredWrites& operator=(const GatheredWrites&) = delete;
@@ -65,6 +68,7 @@ class GatheredWrites final : public DosFiles {
   std::optional<WriteFailure> write_out_gathered();
 
   DosFiles& files_;
+  FileWatch* watch_;
   FileHandle gathered_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

@@ -18,12 +18,20 @@ std::string typed_names() {
 }  // namespace
 
 QuietMachine::QuietMachine(std::string source_path, std::string result_path,
-                           std::string_view extension, ResultWrites writes)
+                           std::string_view extension, ResultWrites writes, FileWatch* watch)
     : keyboard_(typed_names()),
       files_({std::string(kSourceKeys).append(extension), std::move(source_path)},
              {std::string(kResultKeys).append(extension), std::move(result_path)}) {
-  if (writes == ResultWrites::gathered) {
-    gathered_.emplace(read_ahead_.emplace(files_));
+  const bool gathered = writes == ResultWrites::gathered;
+  DosFiles* files = &files_;
+  if (gathered) {
+    files = &read_ahead_.emplace(files_);
+  }
+  if (watch != nullptr) {
+    files = &watched_.emplace(*files, *watch, !gathered);
+  }
+  if (gathered) {
+    gathered_.emplace(*files, watch);
   }
 }
 

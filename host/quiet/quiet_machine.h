@@ -10,6 +10,7 @@
 #include "host/quiet/named_files.h"
 #include "host/quiet/quiet_console.h"
 #include "host/quiet/read_ahead.h"
+#include "host/quiet/watched_files.h"
 #include "host/serial_ports/linux_serial_ports.h"
 
 namespace host {
@@ -19,16 +20,19 @@ namespace host {
 /// them (`extension` appended) open `source_path` and `result_path`. No terminal is opened.
 /// The write requests to the result are gathered (see GatheredWrites) and a source on disk read
 /// ahead (see ReadAhead), unless each request is to be written at once, for a reader that
-/// watches the result grow.
+/// watches the result grow. `watch`, if given, is shown the source's bytes as they are read and
+/// the result's as they are written (gathered: as they are written out).
 class QuietMachine {
  public:
   enum class ResultWrites { gathered, each_at_once };
 
   QuietMachine(std::string source_path, std::string result_path, std::string_view extension,
-               ResultWrites writes);
+               ResultWrites writes, FileWatch* watch = nullptr);
 
   HostDevices devices() {
-    DosFiles& files = gathered_ ? static_cast<DosFiles&>(*gathered_) : files_;
+    DosFiles& files = gathered_  ? static_cast<DosFiles&>(*gathered_)
+                      : watched_ ? static_cast<DosFiles&>(*watched_)
+                                 : files_;
     return {display_, keyboard_, timer_, files, printers_, serial_ports_};
   }
   /// Why the last open refused access or the last write failed, where that is known.
@@ -45,6 +49,8 @@ class QuietMachine {
   QuietTimer timer_;
   NamedFiles files_;
   std::optional<ReadAhead> read_ahead_;
+  /// Below the gathered writes: the requests go to them with no call between.
+  std::optional<WatchedFiles> watched_;
   std::optional<GatheredWrites> gathered_;
   LinuxPrinters printers_;
   LinuxSerialPorts serial_ports_;

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "command_line/findings_watch.h"
 #include "command_line/told_findings.h"
-#include "command_line/watched_files.h"
 #include "findings/file_findings.h"
 #include "host/interfaces/host_devices.h"
+#include "host/quiet/watched_files.h"
 #include "services/run/run_program.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/memory_dos_files.h"
@@ -33,12 +34,13 @@ void run_whole_program(const uint8_t* data, std::size_t size, const std::string&
         check(!found.text.starts_with("the line becomes"),
               "the findings explain every result line by its source line");
       });
-  command_line::WatchedFiles watched(files, findings, false);
+  command_line::FindingsWatch watch(findings);
+  host::WatchedFiles watched(files, watch, true);
 
   const auto ran = services::run_program<Program>(devices.with_files(watched));
   check(ran.has_value(), "the run starts");
   findings.finish(command_line::source_lines_read(*ran), command_line::read_past_the_end(*ran));
-  check(!watched.findings_lost(), "the findings have the memory they need");
+  check(!watch.findings_lost(), "the findings have the memory they need");
   check(devices.display.handed_back(), "every ending goes through the end of the run");
   check(devices.keyboard.keys_left() == 0, "the dialogue takes both names");
   check(*files.contents("SRC" + extension) == source, "the source is unchanged");

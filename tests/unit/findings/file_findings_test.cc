@@ -124,5 +124,32 @@ TEST(FileFindings, ACheckWritesNothingAndFindsWhatTheConversionFinds) {
   EXPECT_NE(converted.result, "");
 }
 
+// The result's bytes come a request at a time (-u, a check) or a block at a time, wherever a
+// block ends: the same findings either way, a CR LF split between two pieces included.
+TEST(FileFindings, TheResultInPiecesOfAnySizeGivesTheSameFindings) {
+  for (const std::string& source : {
+           std::string("  1  1.000  2.5\r\n  1002 -0.500 -3.250\r\n  7  12.345  1.5\r\nEND\r\n"),
+           std::string("  1 \n\r\n  5  6\r\n  1  2.5  3.5\r\n  1  1.000  2.5\r\nEND\r\n"),
+           std::string("  1  1.000  2.5\n  2  3.5  4.000\nEND\n"),
+       }) {
+    const Checked run = checked_run<gpnconv::GpnConverter>(source);
+    ASSERT_FALSE(run.result.empty());
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{5}, run.result.size()}) {
+      std::vector<Finding> found;
+      findings::FileFindings file(findings::Program::gpnconv, "source",
+                                  [&](const Finding& finding) { found.push_back(finding); });
+      file.read(source);
+      file.read_to_the_end();
+      for (std::size_t at = 0; at < run.result.size(); at += piece) {
+        file.written(std::string_view(run.result).substr(at, piece));
+      }
+      file.finish(command_line::source_lines_read(run.outcome),
+                  command_line::read_past_the_end(run.outcome));
+      EXPECT_EQ(found, run.findings) << "pieces of " << piece << " of " << source;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace findings_test

@@ -149,6 +149,41 @@ TEST(GatheredWrites, FailsAtTheRequestWhoseBytesDidNotFitAndKeepsWhatFitted) {
   }
 }
 
+// What a watch is shown of the bytes written, kept whole.
+struct ShownBytes final : FileWatch {
+  std::string written_bytes;
+  void read(std::string_view, bool) noexcept override {}
+  void written(std::string_view bytes) noexcept override { written_bytes.append(bytes); }
+};
+
+// A request too large to gather is shown once it is written whole: a value never is one.
+TEST(GatheredWrites, AWatchIsShownTheBytesTheFileTook) {
+  std::vector<Request> requests = many_requests();
+  const std::size_t large_at = 5;
+  requests.insert(requests.begin() + large_at,
+                  {std::string(GatheredWrites::kBufferSize + 3, 'L'), 7});
+  const std::string all = joined(requests);
+  const std::size_t before_large = joined({requests.begin(), requests.begin() + large_at}).size();
+  const std::size_t after_large = before_large + requests[large_at].bytes.size();
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{10}, before_large + 100,
+                                  after_large + 20, all.size() - 1, all.size()}) {
+    TempDirectory directory;
+    const int status =
+        HelperProcess([&] {
+          const rlimit size_limit{limit, limit};
+          ::setrlimit(RLIMIT_FSIZE, &size_limit);
+          LinuxDosFiles files;
+          ShownBytes shown;
+          GatheredWrites gathered(files, &shown);
+          write_requests(gathered, "OUT", requests);
+          const std::string taken = TempDirectory::contents_of("OUT");
+          const bool in_large = limit > before_large && limit < after_large;
+          return shown.written_bytes == (in_large ? all.substr(0, before_large) : taken) ? 0 : 1;
+        }).wait();
+    EXPECT_EQ(status, 0) << "limit " << limit;
+  }
+}
+
 TEST(GatheredWrites, FindsAFailureAtTheFullBufferAndAtWriteOut) {
   // The two places the first failure can come from, each seen at least once above; here each
   // is named, with the limit just inside the first buffer and in the last one.
