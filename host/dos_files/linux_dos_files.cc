@@ -238,7 +238,7 @@ std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
     ::flock(handle, LOCK_UN);
   }
   // Closed whatever it says, EINTR included: only a lost write is worth telling.
-  if (::close(handle) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT)) {
+  if (::close(handle) != 0 && (errno == EIO || disk_full(errno))) {
     return failure_of(errno, Direction::writing);
   }
   return std::nullopt;

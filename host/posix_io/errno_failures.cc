@@ -16,7 +16,7 @@ constexpr ErrnoFailure kFailureOfErrno[] = {
     {EPERM, kAccessDenied},        {EISDIR, kAccessDenied},       {ETXTBSY, kAccessDenied},
     {ENOMEM, kInsufficientMemory}, {EXDEV, kNotSameDevice},       {EROFS, kWriteProtected},
     {ENXIO, kDriveNotReady},       {ENODEV, kDriveNotReady},      {ENOMEDIUM, kDriveNotReady},
-    {ENOSPC, kDiskFull},           {EDQUOT, kDiskFull},
+    {ENOSPC, kDiskFull},           {EDQUOT, kDiskFull},           {EFBIG, kDiskFull},
 };
 
 }  // namespace

@@ -213,6 +213,7 @@ TEST_P(FaultSweep, EveryFaultEndsTheRunAsDesigned) {
   std::string table;
   std::string last_what;
   int first_of_row = 0;
+  int reported = 0;
   int nth = 1;
   const auto close_row = [&](int last) {
     if (!last_what.empty()) {
@@ -228,6 +229,7 @@ TEST_P(FaultSweep, EveryFaultEndsTheRunAsDesigned) {
     }
     EXPECT_EQ(ending.failure, "") << name_of(c) << " with call " << nth << " failed, "
                                   << ending.what;
+    reported += ending.what.starts_with("error ");
     if (ending.what != last_what) {
       close_row(nth - 1);
       last_what = ending.what;
@@ -238,6 +240,8 @@ TEST_P(FaultSweep, EveryFaultEndsTheRunAsDesigned) {
   close_row(nth - 1);
   std::printf("%s (%d calls):\n%s", name_of(c).c_str(), nth - 1, table.c_str());
   EXPECT_GT(nth, 1) << "the fault was never met";
+  // Among the closes is the result's, whose lost bytes end the run with the fault's code.
+  EXPECT_TRUE(c.call != "close" || reported > 0) << "no close that lost bytes was told";
 }
 
 std::vector<SweepCase> cases() {
@@ -254,8 +258,9 @@ std::vector<SweepCase> cases() {
   const Call calls[] = {
       {"allocation", "", {7, 14}, false}, {"allocation", "+", {7, 14}, false},
       {"close", ":EIO", {72}, true},      {"close", ":ENOSPC", {61}, true},
-      {"close", ":EDQUOT", {61}, true},   {"write", ":EIO", {72}, false},
-      {"write", ":ENOSPC", {61}, false},
+      {"close", ":EDQUOT", {61}, true},   {"close", ":EFBIG", {61}, true},
+      {"write", ":EIO", {72}, false},     {"write", ":ENOSPC", {61}, false},
+      {"write", ":EFBIG", {61}, false},
   };
   std::vector<SweepCase> all;
   for (const Program& p : programs) {

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         both_ways(EXDEV, kNotSameDevice), both_ways(EROFS, kWriteProtected),
         both_ways(ENXIO, kDriveNotReady), both_ways(ENODEV, kDriveNotReady),
         both_ways(ENOMEDIUM, kDriveNotReady), both_ways(ENOSPC, kDiskFull),
-        both_ways(EDQUOT, kDiskFull),
+        both_ways(EDQUOT, kDiskFull), both_ways(EFBIG, kDiskFull),
         // Errnos with no DOS failure of their own.
         both_ways(EINVAL, kGeneralFailure), both_ways(EBADF, kGeneralFailure),
         both_ways(EOVERFLOW, kGeneralFailure)),
