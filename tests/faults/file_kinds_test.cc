@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -268,11 +269,16 @@ using Limit = std::function<bool(const std::string& here)>;
 
 /// Runs gpnconv in-process in a child, from "src" to "out", its source written as
 /// `source_file` before `limit` is set; nothing when the screen shows the report of `line` and
-/// `code`, the source is unchanged and no result was made, else what went wrong.
+/// `code`, the source is unchanged and no result was made, else what went wrong. The child's
+/// directory is made in the working directory, which the test removes afterwards: whatever
+/// the limit leaves (a mount in the child's namespace hides files from the child's own
+/// removal) and however the child ends, nothing stays behind.
 std::string run_limited_in_child(const std::string& source, const std::string& source_file,
                                  const Limit& limit, int line, int code) {
+  const std::string here = fs::current_path();
   return fakes::in_child(
       [&] {
+        ::setenv("TMPDIR", here.c_str(), 1);
         fakes::ProgramRig rig;
         TempDirectory::write_file(source_file, source);
         rlimit descriptors;
