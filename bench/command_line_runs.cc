@@ -12,15 +12,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/converters_main.h"
 #include "bench/statistics.h"
 
 namespace {
 
+using bench::Converter;
 using bench::median;
 using bench::minimum;
 
@@ -37,22 +38,10 @@ constexpr const char* kGenRewrite =
     "header || ended { print; header = ended = 0; next } /^END/ { print; ended = 1; next } "
     "{ print m($1) \" \" m($2) }";
 
-struct Converter {
-  const char* name;
-  const char* path;
-  const char* extension;
-  const char* floor_kind;
-  const char* rewrite;
-};
-
-constexpr Converter kConverters[] = {
-    {"gpnconv", GPNCONV_PATH, ".GPN", "gpn", kGpnRewrite},
-    {"genconv", GENCONV_PATH, ".GEN", "gen", kGenRewrite},
-};
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// The rewrite for `converter`'s listings.
+std::string rewrite_for(const Converter& converter) {
+  return std::string(kMovePoint) +
+         (std::string_view(converter.floor_kind) == "gpn" ? kGpnRewrite : kGenRewrite);
 }
 
 double seconds_of(const timeval& time) {
@@ -109,7 +98,7 @@ bool measure(const Converter& converter, const std::string& directory, long data
   const std::string source = directory + "/BENCH" + converter.extension;
   const std::string out = directory + "/CL-";
   const std::string name = converter.name;
-  const std::string rewrite = std::string(kMovePoint) + converter.rewrite;
+  const std::string rewrite = rewrite_for(converter);
   std::vector<Contender> contenders = {
       {"floor", {FLOOR_PATH, converter.floor_kind, source, out + "floor"}, out + "floor"},
       {"gathered floor",
@@ -125,7 +114,7 @@ bool measure(const Converter& converter, const std::string& directory, long data
       contenders[(i + static_cast<std::size_t>(run)) % contenders.size()].run();
     }
   }
-  const std::string expected = contents(contenders[0].result);
+  const std::string expected = bench::contents(contenders[0].result);
   bool identical = true;
   std::printf("%s on %s from the command line: %ld data lines; %d runs each, in turn\n",
               converter.name, source.c_str(), data_lines, runs);
@@ -133,7 +122,7 @@ bool measure(const Converter& converter, const std::string& directory, long data
               "cpu / gathered", "result");
   const double gathered_floor = median(contenders[1].cpu);
   for (const Contender& contender : contenders) {
-    const bool same = contents(contender.result) == expected;
+    const bool same = bench::contents(contender.result) == expected;
     identical = identical && same;
     std::printf("  %-16s %8.3f %8.3f %8.3f %8.3f %14.2f %12s\n", contender.label.c_str(),
                 median(contender.cpu), median(contender.user), median(contender.system),
@@ -148,16 +137,5 @@ bool measure(const Converter& converter, const std::string& directory, long data
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIRECTORY DATA_LINES RUNS\n", argv[0]);
-    return 2;
-  }
-  const std::string directory = argv[1];
-  const long data_lines = std::strtol(argv[2], nullptr, 10);
-  const int runs = std::atoi(argv[3]);
-  bool identical = true;
-  for (const Converter& converter : kConverters) {
-    identical = measure(converter, directory, data_lines, runs) && identical;
-  }
-  return identical ? 0 : 1;
+  return bench::converters_main(argc, argv, measure);
 }

@@ -10,37 +10,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/converters_main.h"
 #include "bench/cost.h"
 #include "bench/dialogue.h"
 #include "bench/statistics.h"
 
 namespace {
 
+using bench::Converter;
 using bench::median;
 using bench::minimum;
 using bench::ratios;
-
-struct Converter {
-  const char* name;
-  const char* path;
-  const char* extension;  // as the converter appends it
-  const char* floor_kind;
-};
-
-constexpr Converter kConverters[] = {
-    {"gpnconv", GPNCONV_PATH, ".GPN", "gpn"},
-    {"genconv", GENCONV_PATH, ".GEN", "gen"},
-};
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 bool ended_normally(const bench::Cost& cost) {
   return WIFEXITED(cost.wait_status) && WEXITSTATUS(cost.wait_status) == 0;
@@ -95,11 +78,11 @@ bool measure(const Converter& converter, const std::string& directory, long data
       run_floor();
     }
   }
-  const std::string expected = contents(floor_result);
-  const bool identical = expected == contents(converter_result);
+  const std::string expected = bench::contents(floor_result);
+  const bool identical = expected == bench::contents(converter_result);
 
   std::printf("%s on %s: %ld data lines, %zu bytes; %d runs each, alternating with the floor\n",
-              converter.name, source.c_str(), data_lines, contents(source).size(), runs);
+              converter.name, source.c_str(), data_lines, bench::contents(source).size(), runs);
   std::printf("  %-8s %35s %17s\n", "", "median of the runs, seconds", "fastest run");
   std::printf("  %-8s %8s %8s %8s %8s %8s %8s %10s\n", "", "wall", "cpu", "user", "sys", "wall",
               "cpu", "peak KiB");
@@ -121,16 +104,5 @@ bool measure(const Converter& converter, const std::string& directory, long data
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DATA_DIRECTORY DATA_LINES RUNS\n", argv[0]);
-    return 2;
-  }
-  const std::string directory = argv[1];
-  const long data_lines = std::strtol(argv[2], nullptr, 10);
-  const int runs = std::atoi(argv[3]);
-  bool identical = true;
-  for (const Converter& converter : kConverters) {
-    identical = measure(converter, directory, data_lines, runs) && identical;
-  }
-  return identical ? 0 : 1;
+  return bench::converters_main(argc, argv, measure);
 }
