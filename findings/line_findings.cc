@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace findings {
@@ -306,6 +308,103 @@ std::string quoted(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+/// Where two strings differ before the byte looked for.
+constexpr std::size_t kDiffer = std::string_view::npos;
+
+uint64_t word_at(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+/// The high bit of each byte of `word` that is `byte`, and of no other (no carry crosses bytes).
+uint64_t bytes_that_are(uint64_t word, char byte) {
+  const uint64_t differ = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+  return ~(((differ & ~kHighBits) + ~kHighBits) | differ) & kHighBits;
+}
+
+/// From `i` on, eight bytes at a time: where `stop` first stands in `s` (`n` if nowhere) when
+/// every byte before it is the same in `r`, else kDiffer.
+std::size_t same_up_to(const char* s, const char* r, std::size_t i, std::size_t n, char stop) {
+  for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+    const uint64_t word = word_at(s + i);
+    const uint64_t stops = bytes_that_are(word, stop);
+    // The bytes in front of the first stop; all of them when there is none.
+    const uint64_t before = ((stops & (~stops + 1)) >> 7) - 1;
+    if (((word ^ word_at(r + i)) & before) != 0) {
+      return kDiffer;
+    }
+    if (stops != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    }
+  }
+  for (; i < n && s[i] != stop; ++i) {
+    if (s[i] != r[i]) {
+      return kDiffer;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+// The commonest faithful line: the result as long as the source and the same byte for byte,
+// but that each moved point has three digits behind it, which stand one place earlier in the
+// result with the point behind them. Compared eight bytes at a time from one point to the next.
+// A second point in a field is taken as moved too: the full analysis finds a line faithful
+// whichever of its points moved.
+bool faithful_in_place(Program program, std::string_view source, std::string_view result) {
+  const std::size_t n = source.size();
+  if (result.size() != n) {
+    return false;
+  }
+  const char* s = source.data();
+  const char* r = result.data();
+  std::size_t i = 0;
+  if (program == Program::gpnconv) {
+    if (n < kUnwritten || s[0] != kBlank || s[1] != kBlank || r[0] != kBlank || r[1] != kBlank) {
+      return false;
+    }
+    // The first field stands as it is, points and all, up to the blank behind it.
+    i = same_up_to(s, r, kUnwritten, n, kBlank);
+    if (i == kDiffer) {
+      return false;
+    }
+    if (i < n) {
+      if (r[i] != kBlank) {
+        return false;
+      }
+      ++i;
+    }
+  }
+  while (i < n) {
+    i = same_up_to(s, r, i, n, kPoint);
+    if (i == kDiffer) {
+      return false;
+    }
+    if (i == n) {
+      break;
+    }
+    if (i + kTaken >= n) {
+      return false;
+    }
+    for (std::size_t k = 1; k <= kTaken; ++k) {
+      if (!is_digit(s[i + k]) || r[i + k - 1] != s[i + k]) {
+        return false;
+      }
+    }
+    if (r[i + kTaken] != kPoint) {
+      return false;
+    }
+    i += kTaken + 1;
+  }
+  return true;
+}
+
 // The walk's path for a faithful line, without its bookkeeping: every byte but the blanks matched
 // in order, the result's blanks skipped, each field's moved point followed by three digits and
 // landing right behind them. Anything else is left to the full walk.
@@ -372,7 +471,7 @@ bool faithful_at_a_glance(Program program, std::string_view source, std::string_
 }
 
 std::string data_line_findings(Program program, std::string_view source, std::string_view result) {
-  return faithful_at_a_glance(program, source, result)
+  return faithful_in_place(program, source, result) || faithful_at_a_glance(program, source, result)
              ? std::string()
              : analysed_line_findings(program, source, result);
 }

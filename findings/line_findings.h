@@ -19,6 +19,12 @@ std::string data_line_findings(Program program, std::string_view source, std::st
 /// only where the full analysis finds nothing; false may still be faithful.
 bool faithful_at_a_glance(Program program, std::string_view source, std::string_view result);
 
+/// Whether the line converts faithfully, by a quicker look at the commonest such line: the
+/// result as long as the source, every byte where it stands but for each moved point's three
+/// digits, one place earlier, and the point behind them. True only where the full analysis
+/// finds nothing.
+bool faithful_in_place(Program program, std::string_view source, std::string_view result);
+
 /// The findings of the full analysis, without the quick look.
 std::string analysed_line_findings(Program program, std::string_view source,
                                    std::string_view result);

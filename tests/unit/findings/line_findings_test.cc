@@ -67,6 +67,10 @@ void expect_the_quick_look_agrees(findings::Program program, const std::string& 
     EXPECT_EQ(findings::analysed_line_findings(program, source, result), "")
         << findings::quoted(source) << " -> " << findings::quoted(result);
   }
+  if (findings::faithful_in_place(program, source, result)) {
+    EXPECT_EQ(findings::analysed_line_findings(program, source, result), "")
+        << "in place: " << findings::quoted(source) << " -> " << findings::quoted(result);
+  }
 }
 
 TEST_P(GpnconvOddLines, TheQuickLookAgreesWithTheFullAnalysis) {
@@ -237,6 +241,7 @@ TEST(Findings, TheQuickLookAgreesWithTheFullAnalysisOnSeededLines) {
   std::mt19937 random(20261220);
   const auto any_byte = [&] { return kBytes[random() % kBytes.size()]; };
   int faithful_at_a_glance = 0;
+  int faithful_in_place = 0;
   for (const findings::Program program : {findings::Program::gpnconv, findings::Program::genconv}) {
     for (int round = 0; round < 20000; ++round) {
       std::string line = random() % 2 == 0 ? "  " : "";
@@ -260,9 +265,11 @@ TEST(Findings, TheQuickLookAgreesWithTheFullAnalysisOnSeededLines) {
       }
       expect_the_quick_look_agrees(program, line, result);
       faithful_at_a_glance += findings::faithful_at_a_glance(program, line, result) ? 1 : 0;
+      faithful_in_place += findings::faithful_in_place(program, line, result) ? 1 : 0;
     }
   }
   EXPECT_GT(faithful_at_a_glance, 1000);  // the lines do reach the quick look's own path
+  EXPECT_GT(faithful_in_place, 1000);     // and the look in place's
 }
 
 TEST(Findings, QuoteBytesThatAreNotPlainText) {
