@@ -321,6 +321,22 @@ uint64_t word_at(const char* bytes) {
   return word;
 }
 
+uint32_t four_at(const char* bytes) {
+  uint32_t four;
+  std::memcpy(&four, bytes, sizeof four);
+  return four;
+}
+
+/// Whether the point at `from` and the three bytes behind it are the point and three digits,
+/// which `to` holds one place earlier with the point behind them (bytes in memory order).
+bool moved_by_three(const char* from, const char* to) {
+  static_assert(std::endian::native == std::endian::little);
+  const uint32_t digits = four_at(from) >> 8;  // the three behind the point, a zero above
+  const uint32_t values = digits ^ 0x303030;   // each 0 to 9 when it is a digit
+  return four_at(to) == (digits | uint32_t{kPoint} << 24) && (values & 0xF0F0F0) == 0 &&
+         ((values + 0x060606) & 0x101010) == 0;
+}
+
 /// The high bit of each byte of `word` that is `byte`, and of no other (no carry crosses bytes).
 uint64_t bytes_that_are(uint64_t word, char byte) {
   const uint64_t differ = word ^ (kEveryByte * static_cast<unsigned char>(byte));
@@ -329,7 +345,8 @@ uint64_t bytes_that_are(uint64_t word, char byte) {
 
 /// From `i` on, eight bytes at a time: where `stop` first stands in `s` (`n` if nowhere) when
 /// every byte before it is the same in `r`, else kDiffer.
-std::size_t same_up_to(const char* s, const char* r, std::size_t i, std::size_t n, char stop) {
+[[gnu::always_inline]] inline std::size_t same_up_to(const char* s, const char* r, std::size_t i,
+                                                     std::size_t n, char stop) {
   for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
     const uint64_t word = word_at(s + i);
     const uint64_t stops = bytes_that_are(word, stop);
@@ -392,12 +409,7 @@ bool faithful_in_place(Program program, std::string_view source, std::string_vie
     if (i + kTaken >= n) {
       return false;
     }
-    for (std::size_t k = 1; k <= kTaken; ++k) {
-      if (!is_digit(s[i + k]) || r[i + k - 1] != s[i + k]) {
-        return false;
-      }
-    }
-    if (r[i + kTaken] != kPoint) {
+    if (!moved_by_three(s + i, r + i)) {
       return false;
     }
     i += kTaken + 1;

@@ -272,6 +272,24 @@ TEST(Findings, TheQuickLookAgreesWithTheFullAnalysisOnSeededLines) {
   EXPECT_GT(faithful_in_place, 1000);     // and the look in place's
 }
 
+// Every byte value behind a point, where a digit is due, the point moved over it as if it were
+// one: only the digits make the line faithful.
+TEST(Findings, TheQuickLooksTakeOnlyDigitsBehindAPoint) {
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    for (std::size_t at = 0; at < 3; ++at) {
+      std::string behind = "000";
+      behind[at] = byte;
+      const std::string line = "  1001  12." + behind + "  7.500";
+      const std::string result = "  1001  12" + behind + ".  7500.";
+      for (const findings::Program program :
+           {findings::Program::gpnconv, findings::Program::genconv}) {
+        expect_the_quick_look_agrees(program, line, result);
+      }
+    }
+  }
+}
+
 TEST(Findings, QuoteBytesThatAreNotPlainText) {
   EXPECT_EQ(findings::quoted("a\"b\\c\td\x01\xA0\x7F"), R"("a\"b\\c\td\x01\xA0\x7F")");
 }
