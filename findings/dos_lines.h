@@ -12,7 +12,8 @@ namespace findings {
 /// or the end of the bytes, ends the file.
 class DosLines {
  public:
-  /// Takes the next bytes read; gives each line complete by them to `line(std::string_view)`.
+  /// Takes the next bytes read; gives each line complete by them to `line(std::string_view)`,
+  /// a view into `bytes` where the line stands whole in them.
   template <class LineSink>
   void take(std::string_view bytes, LineSink&& line) {
     find_the_mark(bytes);
@@ -20,7 +21,7 @@ class DosLines {
       at = take_some(bytes, at);
       if (complete_) {
         complete_ = false;
-        line(std::string_view(line_));
+        line(complete_line_);
         line_.clear();
       }
     }
@@ -42,14 +43,20 @@ class DosLines {
  private:
   /// Takes bytes from `at` on, up to the end of a line at most; where it stopped.
   std::size_t take_some(std::string_view bytes, std::size_t at);
+  /// A line that begins at `at`, cut where it stands if it ends within `bytes`, else kept.
+  std::size_t cut_in_place(std::string_view bytes, std::size_t at);
+  /// The line complete at `line` and what ended it: `next` is where the bytes go on.
+  std::size_t complete(std::string_view line, std::size_t next);
   /// Where the first 1Ah byte of `bytes` stands, once a block rather than once a line.
   void find_the_mark(std::string_view bytes);
 
   /// The first 1Ah byte of the bytes being taken, or their size.
   std::size_t mark_at_ = 0;
 
+  /// The line begun in bytes taken before, when it goes on in the next ones.
   std::string line_;
   bool complete_ = false;
+  std::string_view complete_line_;
   bool skipping_line_feeds_ = false;
   /// A line of 255 bytes was given: a CR right behind it ends it.
   bool after_full_line_ = false;
