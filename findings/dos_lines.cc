@@ -74,8 +74,13 @@ std::size_t DosLines::cut_in_place(std::string_view bytes, std::size_t at) {
     }
     const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     if (cr == at || bytes[cr - 1] != kLineFeed) {
-      skipping_line_feeds_ = true;
-      return complete(bytes.substr(at, cr - at), cr + 1);
+      // The LFs behind it go at once, as far as these bytes hold them.
+      std::size_t next = cr + 1;
+      while (next < bytes.size() && bytes[next] == kLineFeed) {
+        ++next;
+      }
+      skipping_line_feeds_ = next == bytes.size();
+      return complete(bytes.substr(at, cr - at), next);
     }
     from = cr + 1;  // a CR behind an LF ends no line
   }

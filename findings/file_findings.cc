@@ -9,8 +9,6 @@ constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-/// Paired lines are dropped from the front once this many are, and they are half of those kept.
-constexpr std::size_t kDropAfter = 1024;
 
 bool holds(std::string_view bytes, char byte) {
   return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
@@ -117,7 +115,8 @@ void FileFindings::pair(std::string_view result) {
     look_at_line_ends(bytes);
     pairs_lost_ = pairs_lost_ || holds(bytes, kCarriageReturn);
   }
-  if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data && !line_feed) {
+  if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data && !line_feed &&
+      !faithful_in_place(program_, bytes, result)) {
     std::string text = data_line_findings(program_, bytes, result);
     if (!text.empty()) {
       tell(number, std::move(text));
@@ -128,7 +127,7 @@ void FileFindings::pair(std::string_view result) {
   drop_paired();
 }
 
-void FileFindings::drop_paired() {
+void FileFindings::drop_paired_lines() {
   if (first_ == waiting_.size()) {
     waiting_.clear();
     waiting_bytes_.clear();

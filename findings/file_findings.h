@@ -59,7 +59,15 @@ class FileFindings {
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
   void pair(std::string_view result);
-  void drop_paired();
+  /// Paired lines dropped, when it is time to.
+  void drop_paired() {
+    if (first_ == waiting_.size() || first_ >= kDropAfter) {
+      drop_paired_lines();
+    }
+  }
+  void drop_paired_lines();
+  /// Paired lines are dropped from the front once this many are, and they are half of those kept.
+  static constexpr std::size_t kDropAfter = 1024;
   /// The first line waiting to be paired, which there must be.
   std::string_view first_waiting() const {
     return std::string_view(waiting_bytes_).substr(waiting_from_, waiting_[first_].length);
