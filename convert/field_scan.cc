@@ -46,11 +46,12 @@ namespace {
 
 /// scan_gathered for one step rule, on the bytes. The field is gathered apart and appended to
 /// the field text once, and the character under the scan is set once, to the last one a step
-/// took.
+/// took. Inlined into the way that checks first, so that a scan makes a single call.
 template <bool kBlankEnds, bool kPointsShifted>
-ScanEnd gather(services::ErrorChannel& errors, services::TextStorage& texts, std::string_view line,
-               const ScanParameters& scan, services::Text& field_text,
-               services::Text& current_char) {
+[[gnu::always_inline]] inline ScanEnd gather(services::ErrorChannel& errors,
+                                             services::TextStorage& texts, std::string_view line,
+                                             const ScanParameters& scan, services::Text& field_text,
+                                             services::Text& current_char) {
   // A whole start, as no_step_can_fail found it; the last position may lie below 1.
   const auto start = static_cast<int>(scan.start);
   const int last = scan.last_position;
@@ -126,13 +127,29 @@ ScanEnd gather(services::ErrorChannel& errors, services::TextStorage& texts, std
   return {outcome, static_cast<float>(static_cast<int>(at) + 1)};
 }
 
-using GatheredWay = ScanEnd (*)(services::ErrorChannel&, services::TextStorage&, std::string_view,
-                                const ScanParameters&, services::Text&, services::Text&);
+using ScanWay = ScanEnd (*)(services::ErrorChannel&, services::TextStorage&, std::string_view,
+                            const ScanParameters&, services::Text&, services::Text&);
 
-/// By whether points are shifted, then whether a blank ends the field. Called through the
-/// table, each way keeps its own frame and the choice costs none.
-constexpr GatheredWay kGatheredWays[2][2] = {{gather<false, false>, gather<true, false>},
-                                             {gather<false, true>, gather<true, true>}};
+/// scan_field for one step rule: the gathered way when no step can fail, else step by step.
+template <bool kBlankEnds, bool kPointsShifted>
+ScanEnd scan_either_way(services::ErrorChannel& errors, services::TextStorage& texts,
+                        std::string_view line, const ScanParameters& scan,
+                        services::Text& field_text, services::Text& current_char) {
+  // The set-up cannot fail, so only the steps and the tests need their lines.
+  errors.set_current_line(scan.advance_line);
+  if (!no_step_can_fail(texts, line, scan, field_text)) [[unlikely]] {
+    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
+  }
+  return gather<kBlankEnds, kPointsShifted>(errors, texts, line, scan, field_text, current_char);
+}
+
+// By whether points are shifted, then whether a blank ends the field. Called through a table,
+// each way keeps its own frame and the choice costs none.
+constexpr ScanWay kGatheredWays[2][2] = {{gather<false, false>, gather<true, false>},
+                                         {gather<false, true>, gather<true, true>}};
+constexpr ScanWay kEitherWays[2][2] = {
+    {scan_either_way<false, false>, scan_either_way<true, false>},
+    {scan_either_way<false, true>, scan_either_way<true, true>}};
 
 }  // namespace
 
@@ -146,12 +163,8 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
 ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
                    std::string_view line, const ScanParameters& scan, services::Text& field_text,
                    services::Text& current_char) {
-  // The set-up cannot fail, so only the steps and the tests need their lines.
-  errors.set_current_line(scan.advance_line);
-  if (!no_step_can_fail(texts, line, scan, field_text)) {
-    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
-  }
-  return scan_gathered(errors, texts, line, scan, field_text, current_char);
+  return kEitherWays[scan.points_shifted][scan.blank_ends_field](errors, texts, line, scan,
+                                                                 field_text, current_char);
 }
 
 }  // namespace convert
