@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/faults/open_without_memory.h"
 #include "tests/faults/program_session.h"
 #include "tests/support/spawn.h"
 #include "tests/support/temp_directory.h"
 
 namespace faults {
 namespace {
-
-// The exit statuses of open_without_memory.
-constexpr int kOpened = 0;
-constexpr int kDescriptorLeft = 1;
-constexpr int kNoMemory = 3;
-constexpr int kRefused = 4;
 
 struct OpenCase {
   const char* name;

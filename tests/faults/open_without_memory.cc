@@ -1,10 +1,8 @@
 // Opens one file through the Linux file services as a run opens it, for a test that preloads
 // the fault library to make an allocation fail:
 //   open_without_memory source PATH | result PATH | standard-input | standard-output
-// Its exit status says how the open went and whether it left a descriptor open behind it:
-// 0 opened (then closed), 3 refused for want of memory, 4 refused with a DOS failure, and 1
-// when a descriptor that was not open before is open after a refused open. Nothing here
-// allocates but the open itself.
+// Its exit status says how the open went and whether it left a descriptor open behind it
+// (open_without_memory.h). Nothing here allocates but the open itself.
 
 #include <fcntl.h>
 
@@ -13,14 +11,11 @@
 #include <string_view>
 
 #include "host/dos_files/linux_dos_files.h"
+#include "tests/faults/open_without_memory.h"
 
 namespace {
 
-constexpr int kOpened = 0;
-constexpr int kDescriptorLeft = 1;
-constexpr int kUsage = 2;
-constexpr int kNoMemory = 3;
-constexpr int kRefused = 4;
+using namespace faults;
 
 using OpenDescriptors = std::array<bool, 256>;
 
