@@ -37,6 +37,8 @@ class DosLines {
     ended_ = true;
   }
 
+  /// Whether the file has ended: at its end or at a 1Ah byte.
+  bool ended() const { return ended_; }
   /// Whether a 1Ah byte ended the file.
   bool ended_by_mark() const { return ended_by_mark_; }
 

@@ -9,6 +9,7 @@ constexpr std::string_view kEndMarker = "END";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
+constexpr char kBlank = ' ';
 
 bool holds(std::string_view bytes, char byte) {
   return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
@@ -44,13 +45,25 @@ FileFindings::Kind FileFindings::kind_of(std::string_view line) {
 
 void FileFindings::split(std::string_view line) {
   ++lines_cut_;
+  if (final_marker_ != 0) {
+    if (first_left_ == 0 && line.find_first_not_of(kBlank) != std::string_view::npos) {
+      first_left_ = lines_cut_;
+    }
+    return;  // the run never reads it
+  }
   if (lines_cut_ == 1 && line.starts_with(kByteOrderMark)) {
     tell(0,
          "the file begins with a UTF-8 byte-order mark, which shifts the fields of line 1; remove "
          "it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " +
              file_word_);
   }
-  waiting_.push_back({line.size(), kind_of(line)});
+  const Kind before = last_kind_;
+  const Kind kind = kind_of(line);
+  // gpnconv's first end marker ends the run, genconv's second in a row.
+  if (kind == Kind::end_marker && (program_ == Program::gpnconv || before == Kind::end_marker)) {
+    final_marker_ = lines_cut_;
+  }
+  waiting_.push_back({line.size(), kind});
   waiting_bytes_.append(line);
 }
 
@@ -147,6 +160,15 @@ void FileFindings::finish(int32_t lines_read, bool past_the_end) {
     look_at_line_ends(first_waiting());
   }
   past_the_end_ = past_the_end;
+  if (first_left_ != 0 && lines_read == final_marker_) {
+    const std::string marker = std::to_string(final_marker_);
+    tell(first_left_,
+         "this line and every line behind it are not converted: " +
+             (program_ == Program::gpnconv
+                  ? "the end marker of line " + marker + " ends the run"
+                  : "the two end markers in a row of lines " + std::to_string(final_marker_ - 1) +
+                        " and " + marker + " end the run"));
+  }
 }
 
 std::string FileFindings::cause_of_failure() const {

@@ -39,6 +39,9 @@ class FileFindings {
   /// Bytes written to the result, in order, in pieces of any size (a write request, or a block
   /// written out): a CR LF ends a result line.
   void written(std::string_view bytes);
+  /// Whether the bytes behind the end marker that ends the run are wanted: the run never reads
+  /// them, and a line there that holds more than blanks is told.
+  bool wants_the_rest() const { return final_marker_ != 0 && first_left_ == 0 && !lines_.ended(); }
   /// The run has ended after reading `lines_read` lines; `past_the_end` when it then asked for
   /// one more, which the source did not have.
   void finish(int32_t lines_read, bool past_the_end);
@@ -90,6 +93,10 @@ class FileFindings {
   int32_t lines_cut_ = 0;
   int32_t paired_ = 0;
   Kind last_kind_ = Kind::data;
+  /// The line of the end marker that ends the run, once it is cut, and the first line behind it
+  /// that holds more than blanks.
+  int32_t final_marker_ = 0;
+  int32_t first_left_ = 0;
   /// The result line written so far, when it began in an earlier piece.
   std::string result_line_;
   /// The run asked for a line past the last.

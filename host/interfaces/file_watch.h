@@ -14,6 +14,8 @@ class FileWatch {
   virtual void read(std::string_view bytes, bool to_the_end) noexcept = 0;
   /// Bytes the result has taken.
   virtual void written(std::string_view bytes) noexcept = 0;
+  /// Whether it wants the source's bytes behind those the run read, when the run closes it.
+  virtual bool wants_the_rest() const noexcept = 0;
 };
 
 }  // namespace host

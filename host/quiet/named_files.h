@@ -38,6 +38,7 @@ class NamedFiles final : public DosFiles {
     return files_.close(handle);
   }
 
+  bool source_is_standard_input() const;
   /// Why the last open refused access or the last write failed, where that is known.
   FailureCause failure_cause() const { return files_.failure_cause(); }
 

@@ -28,7 +28,8 @@ QuietMachine::QuietMachine(std::string source_path, std::string result_path,
     files = &read_ahead_.emplace(files_);
   }
   if (watch != nullptr) {
-    files = &watched_.emplace(*files, *watch, !gathered);
+    // Standard input may hold more for whoever reads it next: what is behind is theirs.
+    files = &watched_.emplace(*files, *watch, !gathered, !files_.source_is_standard_input());
   }
   if (gathered) {
     gathered_.emplace(*files, watch);

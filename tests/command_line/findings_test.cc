@@ -164,5 +164,31 @@ TEST(Warnings, ComeBeforeTheFailureLineThatNamesTheirCause) {
             "run: its lines end in LF alone, which ends no line here (the report shows 1 62)\n");
 }
 
+// What stands behind the blocks the run read is read for the warning only where it belongs to
+// the run: a file named, gathered or not, but not standard input, which whoever reads next owns.
+TEST(Warnings, TellALineLeftBehindTheEndMarkerOfAFileNamed) {
+  TempDirectory directory;
+  std::string blank_lines;
+  for (int i = 0; i < 100; ++i) {
+    blank_lines += "  \r\n";
+  }
+  TempDirectory::write_file("src",
+                            "  1  1.500  2.250\r\nEND\r\n" + blank_lines + "  2  3.000  4.000\r\n");
+  const std::string told =
+      "gpnconv: src:103: this line and every line behind it are not converted: the end marker of "
+      "line 2 ends the run\n";
+  for (const char* writes : {"--quiet", "-u"}) {
+    const Ended ended = run_without_terminal({kGpnconv, writes, "src", "out"});
+    EXPECT_EQ(ended.status, 0) << writes;
+    EXPECT_EQ(ended.error_output, writes == std::string("-u") ? told : "") << writes;
+    EXPECT_EQ(TempDirectory::contents_of("out"), "  1  1500.  2250.\r\nEND\r\n");
+  }
+  EXPECT_EQ(run_without_terminal({kGpnconv, "src", "out"}).error_output, told);
+  const Ended piped =
+      run_without_terminal({kGpnconv, "-", "out"}, fakes::Start().input_from("src"));
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.error_output, "");
+}
+
 }  // namespace
 }  // namespace command_line_test

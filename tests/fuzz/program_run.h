@@ -35,7 +35,7 @@ void run_whole_program(const uint8_t* data, std::size_t size, const std::string&
               "the findings explain every result line by its source line");
       });
   command_line::FindingsWatch watch(findings);
-  host::WatchedFiles watched(files, watch, true);
+  host::WatchedFiles watched(files, watch, true, false);  // memory files: nothing to read behind
 
   const auto ran = services::run_program<Program>(devices.with_files(watched));
   check(ran.has_value(), "the run starts");

@@ -113,6 +113,61 @@ TEST(FileFindings, NoPairsBehindALineThatHoldsACr) {
   EXPECT_EQ(checked.findings, (std::vector<Finding>{{0, kLfFinding}}));
 }
 
+// The run never reads behind the end marker that ends it: a line there that holds more than
+// blanks is told, as far behind as it stands, by a conversion and by a check alike.
+TEST(FileFindings, TellTheFirstLineLeftBehindTheEndMarkerThatEndsTheRun) {
+  const std::string gpn_data = "  1  1.500  2.250\r\n";
+  std::string far_behind = gpn_data + "END\r\n";
+  for (int i = 0; i < 50'000; ++i) {
+    far_behind += "  \r\n";  // past the block read ahead and many blocks read behind
+  }
+  far_behind += "  2  3.000  4.000\r\n";
+  const std::string gpn_told =
+      "this line and every line behind it are not converted: the end marker of line 2 ends the "
+      "run";
+  const struct {
+    const char* what;
+    bool gpnconv;
+    std::string source;
+    std::vector<Finding> expected;
+  } cases[] = {
+      {"a data line", true, gpn_data + "END\r\n  2  3.000  4.000\r\n", {{3, gpn_told}}},
+      {"behind empty and blank lines",
+       true,
+       gpn_data + "END\r\n\r\n   \r\n  2  3.000\r\n",
+       {{5, gpn_told}}},
+      {"without a line end", true, gpn_data + "END\r\nEND", {{3, gpn_told}}},
+      {"far behind", true, far_behind, {{50'003, gpn_told}}},
+      {"only blanks", true, gpn_data + "END\r\n\r\n  \r\n", {}},
+      {"behind a 1Ah byte", true, gpn_data + "END\r\n\x1A  2  3.000  4.000\r\n", {}},
+      {"a run that stops at the message first", true, "  1\r\nEND\r\n  2  3.000  4.000\r\n", {}},
+      {"genconv: a section",
+       false,
+       "STATION 1\r\n101  1.500\r\nEND\r\nEND\r\nSTATION 3\r\n301  9.000\r\n",
+       {{5,
+         "this line and every line behind it are not converted: the two end markers in a row of "
+         "lines 3 and 4 end the run"}}},
+      {"genconv: behind the second section",
+       false,
+       "STATION 1\r\n101  1.500\r\nEND\r\nSTATION 2\r\nEND\r\nEND\r\n\r\n301  9.000\r\n",
+       {{8,
+         "this line and every line behind it are not converted: the two end markers in a row of "
+         "lines 5 and 6 end the run"}}},
+      {"genconv: one end marker is no end",
+       false,
+       "STATION 1\r\n101  1.500\r\nEND\r\nSTATION 2\r\n201  2.500\r\nEND\r\nEND\r\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    for (const bool write_nothing : {false, true}) {
+      const Checked checked = c.gpnconv
+                                  ? checked_run<gpnconv::GpnConverter>(c.source, write_nothing)
+                                  : checked_run<genconv::GenConverter>(c.source, write_nothing);
+      EXPECT_EQ(checked.findings, c.expected) << c.what << (write_nothing ? ", checked" : "");
+    }
+  }
+}
+
 TEST(FileFindings, ACheckWritesNothingAndFindsWhatTheConversionFinds) {
   const std::string source = "  1  1.000  2.5\r\n  1002 -0.500 -3.250\r\nEND\r\n";
   const Checked converted = checked_run<gpnconv::GpnConverter>(source);
