@@ -6,9 +6,6 @@
 namespace findings {
 namespace {
 
-constexpr std::size_t kLongestLine = 255;
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
 constexpr char kEndOfFileMark = '\x1A';
 
 }  // namespace
@@ -74,13 +71,7 @@ std::size_t DosLines::cut_in_place(std::string_view bytes, std::size_t at) {
     }
     const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     if (cr == at || bytes[cr - 1] != kLineFeed) {
-      // The LFs behind it go at once, as far as these bytes hold them.
-      std::size_t next = cr + 1;
-      while (next < bytes.size() && bytes[next] == kLineFeed) {
-        ++next;
-      }
-      skipping_line_feeds_ = next == bytes.size();
-      return complete(bytes.substr(at, cr - at), next);
+      return complete(bytes.substr(at, cr - at), behind_line_feeds(bytes, cr + 1));
     }
     from = cr + 1;  // a CR behind an LF ends no line
   }

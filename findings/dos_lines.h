@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,11 @@ class DosLines {
   void take(std::string_view bytes, LineSink&& line) {
     find_the_mark(bytes);
     for (std::size_t at = 0; at < bytes.size() && !ended_;) {
+      if (const std::size_t end = plain_line_end(bytes, at); end != kNoPlainLine) {
+        line(bytes.substr(at, end - at));
+        at = behind_line_feeds(bytes, end + 1);
+        continue;
+      }
       at = take_some(bytes, at);
       if (complete_) {
         complete_ = false;
@@ -43,6 +50,33 @@ class DosLines {
   bool ended_by_mark() const { return ended_by_mark_; }
 
  private:
+  static constexpr std::size_t kLongestLine = 255;
+  static constexpr char kCarriageReturn = '\r';
+  static constexpr char kLineFeed = '\n';
+  static constexpr std::size_t kNoPlainLine = std::string_view::npos;
+
+  /// The commonest line, in line: one that begins at `at`, in no state left by the bytes before,
+  /// and ends at a CR within `bytes`: where that CR stands, else kNoPlainLine.
+  std::size_t plain_line_end(std::string_view bytes, std::size_t at) const {
+    if (!line_.empty() || skipping_line_feeds_ || after_full_line_ || at >= mark_at_) {
+      return kNoPlainLine;
+    }
+    const std::size_t limit = std::min(at + kLongestLine, mark_at_);
+    const void* found = std::memchr(bytes.data() + at, kCarriageReturn, limit - at);
+    if (found == nullptr) {
+      return kNoPlainLine;
+    }
+    const auto cr = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    return cr == at || bytes[cr - 1] != kLineFeed ? cr : kNoPlainLine;
+  }
+  /// Past the LFs from `at` on, which go with the CR in front of them.
+  std::size_t behind_line_feeds(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size() && bytes[at] == kLineFeed) {
+      ++at;
+    }
+    skipping_line_feeds_ = at == bytes.size();
+    return at;
+  }
   /// Takes bytes from `at` on, up to the end of a line at most; where it stopped.
   std::size_t take_some(std::string_view bytes, std::size_t at);
   /// A line that begins at `at`, cut where it stands if it ends within `bytes`, else kept.
