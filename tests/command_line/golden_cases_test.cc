@@ -18,16 +18,14 @@ using fakes::GoldenCase;
 
 class GoldenCaseFromTheCommandLine : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenCaseFromTheCommandLine, EndsAsTheCaseSays) {
-  const GoldenCase& c = GetParam();
-  if (!c.exit_status) {
-    GTEST_SKIP() << c.name << " tells no command-line ending";
-  }
+// The case run with `options` in front of its names.
+void expect_as_the_case_says(const GoldenCase& c, const std::vector<std::string>& options) {
   fakes::TempDirectory directory;
   for (const auto& [file, bytes] : c.given) {
     fakes::TempDirectory::write_file(file, bytes);
   }
   std::vector<std::string> argv{c.program == "gpnconv" ? faults::kGpnconv : faults::kGenconv};
+  argv.insert(argv.end(), options.begin(), options.end());
   const std::vector<std::string> names = c.command_line_names();
   argv.insert(argv.end(), names.begin(), names.end());
   fakes::Start start;
@@ -40,6 +38,22 @@ TEST_P(GoldenCaseFromTheCommandLine, EndsAsTheCaseSays) {
   EXPECT_EQ(ended.output, "") << c.name;
   const std::string files = fakes::files_difference(c.files_after(), fakes::files_here());
   EXPECT_TRUE(files.empty()) << c.name << ": the files differ\n" << files;
+}
+
+TEST_P(GoldenCaseFromTheCommandLine, EndsAsTheCaseSays) {
+  if (!GetParam().exit_status) {
+    GTEST_SKIP() << GetParam().name << " tells no command-line ending";
+  }
+  expect_as_the_case_says(GetParam(), {});
+}
+
+// A request a write ends as the gathered writes do: the same status, the same lines on standard
+// error, warnings included, the same files.
+TEST_P(GoldenCaseFromTheCommandLine, EndsAsTheCaseSaysWithEachRequestWrittenAtOnce) {
+  if (!GetParam().exit_status) {
+    GTEST_SKIP() << GetParam().name << " tells no command-line ending";
+  }
+  expect_as_the_case_says(GetParam(), {"-u"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCaseFromTheCommandLine,
