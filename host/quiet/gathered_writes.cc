@@ -190,39 +190,38 @@ DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
 
 std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string_view bytes,
                                                   RequestMark mark) {
-  // Nearly every request fits: a copy, and a new run when its statement is another.
-  if (handle == gathered_ && bytes.size() <= kBufferSize - used_) [[likely]] {
+  // Nearly every request is a few bytes that fit: copies of a fixed size that overlap, and a
+  // new run when its statement is another. Anything else goes out of line, so that this path
+  // calls nothing and keeps no frame.
+  const std::size_t size = bytes.size();
+  if (handle == gathered_ && size - 2 <= 14 && size <= kBufferSize - used_ &&
+      (mark == last_mark_ || run_count_ < kMaxRuns)) [[likely]] {
     if (mark != last_mark_) {
-      if (run_count_ == kMaxRuns) [[unlikely]] {
-        return write_marked(handle, bytes, mark);
-      }
       runs_[run_count_++] = {used_, mark};
       last_mark_ = mark;
     }
-    gather(bytes);
+    char* into = buffer_.get() + used_;
+    const char* from = bytes.data();
+    if (size >= 8) {
+      std::memcpy(into, from, 8);
+      std::memcpy(into + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(into, from, 4);
+      std::memcpy(into + size - 4, from + size - 4, 4);
+    } else {
+      std::memcpy(into, from, 2);
+      std::memcpy(into + size - 2, from + size - 2, 2);
+    }
+    used_ += size;
+    pending.complete.store(used_, std::memory_order_release);
     return std::nullopt;
   }
   return write_marked(handle, bytes, mark);
 }
 
 void GatheredWrites::gather(std::string_view bytes) {
-  char* into = buffer_.get() + used_;
-  const char* from = bytes.data();
-  const std::size_t size = bytes.size();
-  // Most requests are a few bytes: copies of a fixed size that overlap cost less than a call.
-  if (size >= 8 && size <= 16) {
-    std::memcpy(into, from, 8);
-    std::memcpy(into + size - 8, from + size - 8, 8);
-  } else if (size >= 4 && size < 8) {
-    std::memcpy(into, from, 4);
-    std::memcpy(into + size - 4, from + size - 4, 4);
-  } else if (size >= 2 && size < 4) {
-    std::memcpy(into, from, 2);
-    std::memcpy(into + size - 2, from + size - 2, 2);
-  } else {
-    std::memcpy(into, from, size);
-  }
-  used_ += size;
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
   pending.complete.store(used_, std::memory_order_release);
 }
 

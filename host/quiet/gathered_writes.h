@@ -61,7 +61,8 @@ class GatheredWrites final : public DosFiles {
 
   /// A request the buffer has room for.
   void gather(std::string_view bytes);
-  /// Any other request; kept out of write, so that the common case is a copy and no more.
+  /// Any request but a short one that fits; kept out of write, so that the common case is a
+  /// copy and no more.
   [[gnu::noinline]] std::optional<WriteFailure> write_marked(FileHandle handle,
                                                              std::string_view bytes,
                                                              RequestMark mark);
