@@ -15,6 +15,12 @@ void FindingsWatch::written(std::string_view bytes) noexcept {
   watch([&] { findings_.written(bytes); });
 }
 
+bool FindingsWatch::wants_the_rest() noexcept {
+  bool wanted = false;
+  watch([&] { wanted = findings_.wants_the_rest(); });
+  return wanted;
+}
+
 std::optional<host::WriteFailure> UnwrittenResult::write(host::FileHandle handle,
                                                          std::string_view bytes,
                                                          host::RequestMark mark) {

@@ -19,7 +19,7 @@ class FindingsWatch final : public host::FileWatch {
 
   void read(std::string_view bytes, bool to_the_end) noexcept override;
   void written(std::string_view bytes) noexcept override;
-  bool wants_the_rest() const noexcept override { return !lost_ && findings_.wants_the_rest(); }
+  bool wants_the_rest() noexcept override;
 
   /// Whether memory ran out for the findings: they stopped there, and the run went on as it would.
   bool findings_lost() const { return lost_; }

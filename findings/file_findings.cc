@@ -18,11 +18,27 @@ bool holds(std::string_view bytes, char byte) {
 }  // namespace
 
 void FileFindings::read(std::string_view bytes) {
-  lines_.take(bytes, [this](std::string_view line) { split(line); });
+  unread_.append(bytes);
+  if (unread_.size() >= kCutAt) {
+    cut_what_is_read();
+  }
+}
+
+void FileFindings::cut_what_is_read() {
+  if (!unread_.empty()) {
+    lines_.take(unread_, [this](std::string_view line) { split(line); });
+    unread_.clear();
+  }
 }
 
 void FileFindings::read_to_the_end() {
+  cut_what_is_read();
   lines_.end([this](std::string_view line) { split(line); });
+}
+
+bool FileFindings::wants_the_rest() {
+  cut_what_is_read();
+  return final_marker_ != 0 && first_left_ == 0 && !lines_.ended();
 }
 
 // Kinds as the listing tells lines apart: gpnconv's end marker; genconv's first line and the line
@@ -79,6 +95,7 @@ void FileFindings::look_at_line_ends(std::string_view line) {
 }
 
 void FileFindings::written(std::string_view bytes) {
+  cut_what_is_read();  // the lines a result line is paired with
   if (!result_line_.empty() && result_line_.back() == kCarriageReturn && !bytes.empty() &&
       bytes.front() == kLineFeed) {
     result_line_.pop_back();  // a line end split between two pieces
@@ -155,6 +172,7 @@ void FileFindings::drop_paired_lines() {
 }
 
 void FileFindings::finish(int32_t lines_read, bool past_the_end) {
+  cut_what_is_read();
   // The line the run stopped at, if it read one, was written for in part or not at all.
   if (lines_read > paired_ && first_ < waiting_.size()) {
     look_at_line_ends(first_waiting());

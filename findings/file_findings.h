@@ -41,7 +41,7 @@ class FileFindings {
   void written(std::string_view bytes);
   /// Whether the bytes behind the end marker that ends the run are wanted: the run never reads
   /// them, and a line there that holds more than blanks is told.
-  bool wants_the_rest() const { return final_marker_ != 0 && first_left_ == 0 && !lines_.ended(); }
+  bool wants_the_rest();
   /// The run has ended after reading `lines_read` lines; `past_the_end` when it then asked for
   /// one more, which the source did not have.
   void finish(int32_t lines_read, bool past_the_end);
@@ -59,6 +59,8 @@ class FileFindings {
     std::size_t length;
     Kind kind;
   };
+  /// The bytes read and not yet cut into lines, cut: before anything looks at the lines.
+  void cut_what_is_read();
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
   void pair(std::string_view result);
@@ -83,6 +85,10 @@ class FileFindings {
   Tell tell_;
   bool judge_lines_;
   DosLines lines_;
+  /// Bytes read, kept until a result line needs the lines they hold, so that lines are cut from
+  /// large pieces where they seldom go on into the next.
+  std::string unread_;
+  static constexpr std::size_t kCutAt = 64 * 1024;
   /// Lines cut from the bytes read, from `first_` on not yet paired with a result line; the
   /// first of those is `paired_+1`, its bytes from `waiting_from_` on. Paired ones are dropped
   /// from the front now and then, not one at a time.

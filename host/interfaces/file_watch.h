@@ -15,7 +15,7 @@ class FileWatch {
   /// Bytes the result has taken.
   virtual void written(std::string_view bytes) noexcept = 0;
   /// Whether it wants the source's bytes behind those the run read, when the run closes it.
-  virtual bool wants_the_rest() const noexcept = 0;
+  virtual bool wants_the_rest() noexcept = 0;
 };
 
 }  // namespace host

@@ -154,7 +154,7 @@ struct ShownBytes final : FileWatch {
   std::string written_bytes;
   void read(std::string_view, bool) noexcept override {}
   void written(std::string_view bytes) noexcept override { written_bytes.append(bytes); }
-  bool wants_the_rest() const noexcept override { return false; }
+  bool wants_the_rest() noexcept override { return false; }
 };
 
 // A request too large to gather is shown once it is written whole: a value never is one.
