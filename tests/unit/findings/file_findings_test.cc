@@ -206,5 +206,19 @@ TEST(FileFindings, TheResultInPiecesOfAnySizeGivesTheSameFindings) {
   }
 }
 
+// A source read in many blocks and never to its end (blank lines stand behind its end marker):
+// every line the run read is paired and judged all the same.
+TEST(FileFindings, ASourceNotReadToItsEndIsJudgedWhole) {
+  std::string source = "  1  1.000  2.5\r\n";
+  for (int i = 0; i < 20; ++i) {
+    source += "  2  1.000  2.000\r\n";
+  }
+  source += "  3  1.000  2.25\r\nEND\r\n" + std::string(600, ' ') + "\r\n";
+  const Checked checked = checked_run<gpnconv::GpnConverter>(source);
+  EXPECT_EQ(checked.findings,
+            (std::vector<Finding>{{1, "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"},
+                                  {22, "\"2.25\" becomes \"225.\": multiplied by 100, not 1000"}}));
+}
+
 }  // namespace
 }  // namespace findings_test
