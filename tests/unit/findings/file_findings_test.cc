@@ -220,5 +220,18 @@ TEST(FileFindings, ASourceNotReadToItsEndIsJudgedWhole) {
                                   {22, "\"2.25\" becomes \"225.\": multiplied by 100, not 1000"}}));
 }
 
+// A line whose LF came with bytes cut before the rest of it: the LF is found all the same.
+TEST(FileFindings, AnLfInALineCutInTwoPiecesIsFound) {
+  std::vector<Finding> found;
+  findings::FileFindings file(findings::Program::gpnconv, "source",
+                              [&](const Finding& finding) { found.push_back(finding); });
+  file.read("  1  1.000\n");
+  file.written("");  // the bytes read so far are cut: the line goes on
+  file.read("  2.000\r\nEND\r\n");
+  file.written("  1  1000.\n  2000.\r\nEND\r\n");
+  file.finish(2, false);
+  EXPECT_EQ(found, (std::vector<Finding>{{0, kLfFinding}}));
+}
+
 }  // namespace
 }  // namespace findings_test
