@@ -17,7 +17,7 @@ constexpr std::size_t kLeastRoom = 64;
 
 Text::Text(const Text& other) {
   if (other.storage_ != nullptr && other.size_ != 0) {
-    *this = other.storage_->make(other.bytes());
+    *this = static_cast<TextStorage*>(other.storage_)->make(other.bytes());
   }
 }
 
@@ -34,14 +34,6 @@ Text::Text(Text&& other) noexcept
       room_(std::move(other.room_)),
       capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)) {}
-
-void Text::release() noexcept {
-  if (storage_ != nullptr) {
-    storage_->refund(size_);
-    storage_ = nullptr;
-  }
-  size_ = 0;
-}
 
 bool Text::store_in_larger_room(std::string_view kept, std::string_view more) {
   const std::size_t size = kept.size() + more.size();

@@ -12,6 +12,19 @@ namespace services {
 
 class TextStorage;
 
+/// The count of bytes a run's TextStorage has charged, seen by the text values, so that a value
+/// that lets its bytes go refunds them where it is, without a call.
+class TextCharges {
+ protected:
+  TextCharges() = default;
+  std::size_t in_use_ = 0;
+
+ private:
+  friend class Text;
+  friend class TextStorage;
+  void refund(std::size_t count) noexcept { in_use_ -= count; }
+};
+
 /// A text value: 0 to 32767 bytes of any value, positions from 1, with value semantics. Its bytes
 /// are charged to the run's TextStorage while it lives; the empty value costs nothing.
 class Text {
@@ -44,7 +57,13 @@ class Text {
 
  private:
   friend class TextStorage;
-  void release() noexcept;
+  void release() noexcept {
+    if (storage_ != nullptr) {
+      storage_->refund(size_);
+      storage_ = nullptr;
+    }
+    size_ = 0;
+  }
   /// release() for a value with bytes; a value without storage has none.
   void release_charged() noexcept {
     if (storage_ != nullptr) {
@@ -110,7 +129,7 @@ class Text {
   /// False, with nothing changed, when the room cannot be had.
   [[nodiscard]] bool store_in_larger_room(std::string_view kept, std::string_view more);
 
-  TextStorage* storage_ = nullptr;
+  TextCharges* storage_ = nullptr;  // the TextStorage that charged the bytes
   std::unique_ptr<char[]> room_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;

@@ -18,7 +18,7 @@ inline constexpr std::size_t kTextStorageBytes = 65536;
 /// The one storage area of a run's text values. Every service that makes a text value makes it
 /// here; when the area cannot hold it, or the system has no memory for its bytes, error 14 is
 /// raised and nothing changes.
-class TextStorage {
+class TextStorage : public TextCharges {
  public:
   explicit TextStorage(ErrorChannel& errors, std::size_t capacity = kTextStorageBytes)
       : errors_(errors), capacity_(capacity) {}
@@ -59,7 +59,6 @@ class TextStorage {
     }
     in_use_ += count;
   }
-  void refund(std::size_t count) noexcept { in_use_ -= count; }
   /// The system had no memory for `count` bytes charged: they are refunded, and 14 raised.
   [[noreturn]] void no_memory_for(std::size_t count) {
     refund(count);
@@ -68,7 +67,6 @@ class TextStorage {
 
   ErrorChannel& errors_;
   std::size_t capacity_;
-  std::size_t in_use_ = 0;
 };
 
 inline void TextStorage::assign(Text& target, std::string_view bytes) {
@@ -77,7 +75,7 @@ inline void TextStorage::assign(Text& target, std::string_view bytes) {
     return;
   }
   charge(bytes.size());
-  TextStorage* const old_storage = target.storage_;
+  TextCharges* const old_storage = target.storage_;
   const std::size_t old_size = target.size_;
   if (!target.store(bytes)) [[unlikely]] {
     no_memory_for(bytes.size());
