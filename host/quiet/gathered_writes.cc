@@ -194,7 +194,7 @@ std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string
   // new run when its statement is another. Anything else goes out of line, so that this path
   // calls nothing and keeps no frame.
   const std::size_t size = bytes.size();
-  if (handle == gathered_ && size - 2 <= 14 && size <= kBufferSize - used_ &&
+  if (handle == gathered_ && size - 1 <= 15 && size <= kBufferSize - used_ &&
       (mark == last_mark_ || run_count_ < kMaxRuns)) [[likely]] {
     if (mark != last_mark_) {
       runs_[run_count_++] = {used_, mark};
@@ -208,9 +208,11 @@ std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string
     } else if (size >= 4) {
       std::memcpy(into, from, 4);
       std::memcpy(into + size - 4, from + size - 4, 4);
-    } else {
+    } else if (size >= 2) {
       std::memcpy(into, from, 2);
       std::memcpy(into + size - 2, from + size - 2, 2);
+    } else {
+      *into = *from;  // a blank between two values
     }
     used_ += size;
     pending.complete.store(used_, std::memory_order_release);

@@ -61,8 +61,8 @@ class GatheredWrites final : public DosFiles {
 
   /// A request the buffer has room for.
   void gather(std::string_view bytes);
-  /// Any request but a short one that fits; kept out of write, so that the common case is a
-  /// copy and no more.
+  /// Any request but one of 1 to 16 bytes that fits; kept out of write, so that the common case
+  /// is a copy and no more.
   [[gnu::noinline]] std::optional<WriteFailure> write_marked(FileHandle handle,
                                                              std::string_view bytes,
                                                              RequestMark mark);
