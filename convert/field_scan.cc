@@ -130,26 +130,10 @@ template <bool kBlankEnds, bool kPointsShifted>
 using ScanWay = ScanEnd (*)(services::ErrorChannel&, services::TextStorage&, std::string_view,
                             const ScanParameters&, services::Text&, services::Text&);
 
-/// scan_field for one step rule: the gathered way when no step can fail, else step by step.
-template <bool kBlankEnds, bool kPointsShifted>
-ScanEnd scan_either_way(services::ErrorChannel& errors, services::TextStorage& texts,
-                        std::string_view line, const ScanParameters& scan,
-                        services::Text& field_text, services::Text& current_char) {
-  // The set-up cannot fail, so only the steps and the tests need their lines.
-  errors.set_current_line(scan.advance_line);
-  if (!no_step_can_fail(texts, line, scan, field_text)) [[unlikely]] {
-    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
-  }
-  return gather<kBlankEnds, kPointsShifted>(errors, texts, line, scan, field_text, current_char);
-}
-
 // By whether points are shifted, then whether a blank ends the field. Called through a table,
 // each way keeps its own frame and the choice costs none.
 constexpr ScanWay kGatheredWays[2][2] = {{gather<false, false>, gather<true, false>},
                                          {gather<false, true>, gather<true, true>}};
-constexpr ScanWay kEitherWays[2][2] = {
-    {scan_either_way<false, false>, scan_either_way<true, false>},
-    {scan_either_way<false, true>, scan_either_way<true, true>}};
 
 }  // namespace
 
@@ -160,11 +144,29 @@ ScanEnd scan_gathered(services::ErrorChannel& errors, services::TextStorage& tex
                                                                    field_text, current_char);
 }
 
-ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
-                   std::string_view line, const ScanParameters& scan, services::Text& field_text,
-                   services::Text& current_char) {
-  return kEitherWays[scan.points_shifted][scan.blank_ends_field](errors, texts, line, scan,
-                                                                 field_text, current_char);
+template <bool kBlankEnds, bool kPointsShifted>
+ScanEnd scan_field_by_rule(services::ErrorChannel& errors, services::TextStorage& texts,
+                           std::string_view line, const ScanParameters& scan,
+                           services::Text& field_text, services::Text& current_char) {
+  // The set-up cannot fail, so only the steps and the tests need their lines.
+  errors.set_current_line(scan.advance_line);
+  if (!no_step_can_fail(texts, line, scan, field_text)) [[unlikely]] {
+    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
+  }
+  return gather<kBlankEnds, kPointsShifted>(errors, texts, line, scan, field_text, current_char);
 }
+
+template ScanEnd scan_field_by_rule<false, false>(services::ErrorChannel&, services::TextStorage&,
+                                                  std::string_view, const ScanParameters&,
+                                                  services::Text&, services::Text&);
+template ScanEnd scan_field_by_rule<true, false>(services::ErrorChannel&, services::TextStorage&,
+                                                 std::string_view, const ScanParameters&,
+                                                 services::Text&, services::Text&);
+template ScanEnd scan_field_by_rule<false, true>(services::ErrorChannel&, services::TextStorage&,
+                                                 std::string_view, const ScanParameters&,
+                                                 services::Text&, services::Text&);
+template ScanEnd scan_field_by_rule<true, true>(services::ErrorChannel&, services::TextStorage&,
+                                                std::string_view, const ScanParameters&,
+                                                services::Text&, services::Text&);
 
 }  // namespace convert

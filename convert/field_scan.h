@@ -32,11 +32,45 @@ struct ScanEnd {
   float end_position;
 };
 
+/// scan_field for one step rule: the gathered way when no step can fail, else step by step.
+template <bool kBlankEnds, bool kPointsShifted>
+ScanEnd scan_field_by_rule(services::ErrorChannel& errors, services::TextStorage& texts,
+                           std::string_view line, const ScanParameters& scan,
+                           services::Text& field_text, services::Text& current_char);
+extern template ScanEnd scan_field_by_rule<false, false>(services::ErrorChannel&,
+                                                         services::TextStorage&, std::string_view,
+                                                         const ScanParameters&, services::Text&,
+                                                         services::Text&);
+extern template ScanEnd scan_field_by_rule<true, false>(services::ErrorChannel&,
+                                                        services::TextStorage&, std::string_view,
+                                                        const ScanParameters&, services::Text&,
+                                                        services::Text&);
+extern template ScanEnd scan_field_by_rule<false, true>(services::ErrorChannel&,
+                                                        services::TextStorage&, std::string_view,
+                                                        const ScanParameters&, services::Text&,
+                                                        services::Text&);
+extern template ScanEnd scan_field_by_rule<true, true>(services::ErrorChannel&,
+                                                       services::TextStorage&, std::string_view,
+                                                       const ScanParameters&, services::Text&,
+                                                       services::Text&);
+
 /// Scans `line` from the start, appending the field's characters to `field_text` and leaving the
 /// character under the scan in `current_char`. The current line follows the part of the scan that
 /// runs and stays at the line where the scan ended. Raises 14 in a step when storage is full.
-ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
-                   std::string_view line, const ScanParameters& scan, services::Text& field_text,
-                   services::Text& current_char);
+/// Inline, so that a program's scan, whose rule is fixed, calls its rule's way straight.
+inline ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage& texts,
+                          std::string_view line, const ScanParameters& scan,
+                          services::Text& field_text, services::Text& current_char) {
+  if (scan.points_shifted) {
+    return scan.blank_ends_field
+               ? scan_field_by_rule<true, true>(errors, texts, line, scan, field_text, current_char)
+               : scan_field_by_rule<false, true>(errors, texts, line, scan, field_text,
+                                                 current_char);
+  }
+  return scan.blank_ends_field
+             ? scan_field_by_rule<true, false>(errors, texts, line, scan, field_text, current_char)
+             : scan_field_by_rule<false, false>(errors, texts, line, scan, field_text,
+                                                current_char);
+}
 
 }  // namespace convert
