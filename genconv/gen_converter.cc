@@ -20,7 +20,7 @@ constexpr std::string_view kBlank = " ";
 
 }  // namespace
 
-bool GenConverter::is_end_marker() {
+inline bool GenConverter::is_end_marker() {
   return compare_substring(services_.texts, vars_.current_line, 1, 3, kEndMarker) == 0;
 }
 

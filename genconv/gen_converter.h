@@ -36,7 +36,8 @@ class GenConverter : public services::ListedProgram<GenConverter, Variables> {
   Jump write_second_field();
   Jump read_behind_end_marker();
   Jump copy_and_show_header();
-  bool is_end_marker();
+  /// Inline: every line read is asked.
+  [[gnu::always_inline]] bool is_end_marker();
   void write_current_line();
 
  public:
