@@ -44,13 +44,15 @@ class DosLines {
     ended_ = true;
   }
 
+  /// The longest line: a longer one is cut into pieces of this length.
+  static constexpr std::size_t kLongestLine = 255;
+
   /// Whether the file has ended: at its end or at a 1Ah byte.
   bool ended() const { return ended_; }
   /// Whether a 1Ah byte ended the file.
   bool ended_by_mark() const { return ended_by_mark_; }
 
  private:
-  static constexpr std::size_t kLongestLine = 255;
   static constexpr char kCarriageReturn = '\r';
   static constexpr char kLineFeed = '\n';
   static constexpr std::size_t kNoPlainLine = std::string_view::npos;

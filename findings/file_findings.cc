@@ -67,7 +67,8 @@ void FileFindings::split(std::string_view line) {
     }
     return;  // the run never reads it
   }
-  if (lines_cut_ == 1 && line.starts_with(kByteOrderMark)) {
+  // genconv copies its first line, a header, as it stands: a mark there changes nothing.
+  if (program_ == Program::gpnconv && lines_cut_ == 1 && line.starts_with(kByteOrderMark)) {
     tell(0,
          "the file begins with a UTF-8 byte-order mark, which shifts the fields of line 1; remove "
          "it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " +
@@ -83,15 +84,29 @@ void FileFindings::split(std::string_view line) {
   waiting_bytes_.append(line);
 }
 
-void FileFindings::look_at_line_ends(std::string_view line) {
-  if (lf_line_ends_ || !holds(line, kLineFeed)) {
+// A file of LF line ends holds one in its first line, and its lines run together into pieces of
+// the longest length; an LF alone in a file of CR LF lines joins two of them only.
+void FileFindings::look_at_line_ends(std::string_view line, int32_t number) {
+  const std::size_t line_feed = line.find(kLineFeed);
+  if (lf_line_ends_ || line_feed == std::string_view::npos) {
     return;
   }
-  lf_line_ends_ = true;
-  tell(0,
-       "lines end in LF alone, which ends no line here: the lines run together, cut into pieces "
-       "of 255 bytes; give the file DOS line ends first: sed -i 's/\\r*$/\\r/' " +
-           file_word_);
+  if (number == 1 || line.size() == DosLines::kLongestLine) {
+    lf_line_ends_ = true;
+    tell(0,
+         "lines end in LF alone, which ends no line here: the lines run together, cut into "
+         "pieces of 255 bytes; give the file DOS line ends first: sed -i 's/\\r*$/\\r/' " +
+             file_word_);
+    return;
+  }
+  const std::string_view behind = line.substr(line_feed + 1);
+  if (behind.starts_with(kEndMarker) && end_marker_joined_ == 0) {
+    end_marker_joined_ = number;
+  }
+  tell(number, "an LF alone behind " + quoted(line.substr(0, line_feed)) +
+                   " ends no line here, so " + quoted(behind) +
+                   " is part of this line; give the file DOS line ends: sed -i 's/\\r*$/\\r/' " +
+                   file_word_);
 }
 
 void FileFindings::written(std::string_view bytes) {
@@ -142,7 +157,7 @@ void FileFindings::pair(std::string_view result) {
   // A CR stands in a line only behind an LF: most lines hold neither.
   const bool line_feed = holds(bytes, kLineFeed);
   if (line_feed) {
-    look_at_line_ends(bytes);
+    look_at_line_ends(bytes, number);
     pairs_lost_ = pairs_lost_ || holds(bytes, kCarriageReturn);
   }
   if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data && !line_feed &&
@@ -175,7 +190,7 @@ void FileFindings::finish(int32_t lines_read, bool past_the_end) {
   cut_what_is_read();
   // The line the run stopped at, if it read one, was written for in part or not at all.
   if (lines_read > paired_ && first_ < waiting_.size()) {
-    look_at_line_ends(first_waiting());
+    look_at_line_ends(first_waiting(), paired_ + 1);
   }
   past_the_end_ = past_the_end;
   if (first_left_ != 0 && lines_read == final_marker_) {
@@ -195,6 +210,10 @@ std::string FileFindings::cause_of_failure() const {
   }
   if (!past_the_end_) {
     return "";
+  }
+  if (end_marker_joined_ != 0) {
+    return "its \"END\" stands behind an LF alone in line " + std::to_string(end_marker_joined_) +
+           ", which ends no line here";
   }
   if (lines_.ended_by_mark()) {
     return lines_cut_ == 0 ? "a 1Ah byte ends it before its first line"

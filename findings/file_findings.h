@@ -77,7 +77,8 @@ class FileFindings {
   std::string_view first_waiting() const {
     return std::string_view(waiting_bytes_).substr(waiting_from_, waiting_[first_].length);
   }
-  void look_at_line_ends(std::string_view line);
+  /// Line ends of LF alone, in the source line `number`.
+  void look_at_line_ends(std::string_view line, int32_t number);
   void tell(int32_t line, std::string text);
 
   Program program_;
@@ -111,6 +112,8 @@ class FileFindings {
   /// so the lines behind it are not paired.
   bool pairs_lost_ = false;
   bool lf_line_ends_ = false;
+  /// The line in which an end marker stands behind an LF alone, which joined it to the line.
+  int32_t end_marker_joined_ = 0;
   bool any_ = false;
 };
 

@@ -105,6 +105,39 @@ TEST(FileFindings, TheLineTheMessageStopsAtIsNoFindingOfItsOwn) {
   EXPECT_EQ(command_line::source_lines_read(checked.outcome), 2);
 }
 
+// An LF alone in a file of CR LF lines joins two lines: told at the line it stands in, and as
+// the cause of a failure where it hides the end marker. A file of LF alone is one finding.
+TEST(FileFindings, AnLfAloneInAFileOfCrLfLinesIsToldWhereItStands) {
+  std::string source;
+  for (int i = 1; i <= 1000; ++i) {
+    source += "  " + std::to_string(i) + "  1.500  2.250" + (i == 500 ? "\n" : "\r\n");
+  }
+  const Checked joined = checked_run<gpnconv::GpnConverter>(source + "END\r\n");
+  EXPECT_EQ(joined.findings,
+            (std::vector<Finding>{
+                {500,
+                 "an LF alone behind \"  500  1.500  2.250\" ends no line here, so \"  501  1.500  "
+                 "2.250\" is part of this line; give the file DOS line ends: sed -i "
+                 "'s/\\r*$/\\r/' source"}}));
+  EXPECT_EQ(joined.outcome.ending, Ending::normal);
+  EXPECT_EQ(joined.cause, "");
+
+  const Checked hidden = checked_run<genconv::GenConverter>(
+      "STATION 1\r\n101  1.500\r\nEND\r\nSTATION 2\r\n201  2.500\nEND\r\nEND\r\n");
+  ASSERT_EQ(hidden.findings.size(), 1u);
+  EXPECT_EQ(hidden.findings[0].line, 5);
+  EXPECT_EQ(hidden.outcome.error_code, 62);
+  EXPECT_EQ(hidden.cause,
+            "its \"END\" stands behind an LF alone in line 5, which ends no line here");
+}
+
+TEST(FileFindings, AByteOrderMarkOfGenconvsHeaderIsNoFinding) {
+  const Checked checked =
+      checked_run<genconv::GenConverter>("\xEF\xBB\xBFSTATION 1\r\n101  1.500\r\nEND\r\nEND\r\n");
+  EXPECT_EQ(checked.findings, (std::vector<Finding>{}));
+  EXPECT_EQ(checked.result, "\xEF\xBB\xBFSTATION 1\r\n101  1500.\r\nEND\r\nEND\r\n");
+}
+
 // A CR can stand in a line behind an LF; then a value written may be a CR LF that ends no line,
 // and the lines behind are not judged rather than judged against the wrong result lines.
 TEST(FileFindings, NoPairsBehindALineThatHoldsACr) {
