@@ -171,15 +171,14 @@ int check_run(const ProgramFacts& program, const Request& request) {
   for (const std::string& source : request.sources) {
     FindingsTeller teller(program, source, Telling::check);
     findings::FileFindings findings(rules_of(program), shell_word(source), teller.tell());
-    const std::optional<services::RunOutcome> outcome =
-        watched_run<Program>(source, "", findings, true,
-                             host::QuietMachine::ResultWrites::each_at_once)
-            .outcome;
-    if (!outcome) {
+    const WatchedRun run = watched_run<Program>(source, "", findings, true,
+                                                host::QuietMachine::ResultWrites::each_at_once);
+    if (!run.outcome) {
       say(program, services::kProgramTooBig);
       return kStatusFailed;
     }
-    const std::string stop = stop_line(program, source, *outcome, findings.cause_of_failure());
+    const std::string stop =
+        stop_line(program, source, *run.outcome, run.failure_cause, findings.cause_of_failure());
     std::fputs(stop.c_str(), stdout);
     with_findings += findings.any() || !stop.empty();
   }

@@ -79,6 +79,13 @@ std::string source_named(const RunOutcome& outcome, const RunNames& names) {
   return named;
 }
 
+std::string report_shows(const RunOutcome& outcome) {
+  return "the report shows " + std::to_string(outcome.line) + " " +
+         std::to_string(outcome.error_code);
+}
+
+}  // namespace
+
 std::string error_words(const RunOutcome& outcome, host::FailureCause cause) {
   std::string words = "error " + std::to_string(outcome.error_code) + ": " +
                       std::string(meaning_of(outcome.error_code));
@@ -90,13 +97,6 @@ std::string error_words(const RunOutcome& outcome, host::FailureCause cause) {
   }
   return words;
 }
-
-std::string report_shows(const RunOutcome& outcome) {
-  return "the report shows " + std::to_string(outcome.line) + " " +
-         std::to_string(outcome.error_code);
-}
-
-}  // namespace
 
 RunReport report_of(const ProgramFacts& program, const RunOutcome& outcome, const RunNames& names,
                     host::FailureCause cause, std::string_view source_cause) {

@@ -37,6 +37,10 @@ RunReport report_of(const ProgramFacts& program, const services::RunOutcome& out
 /// A name given empty, refused before anything runs: "gpnconv: '' (the result): error 64: ...".
 RunReport empty_name_report(const ProgramFacts& program, std::string_view which);
 
+/// "error 75: access denied: it is a directory": the code, its meaning and the cause the host
+/// knew of the open or write that failed.
+std::string error_words(const services::RunOutcome& outcome, host::FailureCause cause);
+
 /// The README's words for an error code.
 std::string_view meaning_of(int16_t code);
 

@@ -100,7 +100,8 @@ bool read_past_the_end(const services::RunOutcome& outcome) {
 }
 
 std::string stop_line(const ProgramFacts& program, std::string_view source,
-                      const services::RunOutcome& outcome, std::string_view source_cause) {
+                      const services::RunOutcome& outcome, host::FailureCause cause,
+                      std::string_view source_cause) {
   using Ending = services::RunOutcome::Ending;
   std::string line = shown_source(source);
   if (outcome.ending == Ending::normal) {
@@ -121,8 +122,7 @@ std::string stop_line(const ProgramFacts& program, std::string_view source,
       break;
     case Ending::error_report:
     case Ending::fatal_error:
-      line += "error " + std::to_string(outcome.error_code) + ": ";
-      line += meaning_of(outcome.error_code);
+      line += error_words(outcome, cause);
       break;
     case Ending::keyboard_gone:
       line += "a key was asked for, and there is no keyboard";

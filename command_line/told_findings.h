@@ -6,6 +6,7 @@
 
 #include "command_line/command_line.h"
 #include "findings/file_findings.h"
+#include "host/interfaces/failure_cause.h"
 #include "services/run/run_outcome.h"
 
 namespace command_line {
@@ -53,9 +54,11 @@ int32_t source_lines_read(const services::RunOutcome& outcome);
 bool read_past_the_end(const services::RunOutcome& outcome);
 
 /// Where a check says the run would stop, and why: "survey.gpn:5: the run stops here: ...", with
-/// `source_cause` when the source shows one, and its line end; nothing when the run ends normally.
+/// the host's `cause` of a failed open, `source_cause` when the source shows one, and its line
+/// end; nothing when the run ends normally.
 std::string stop_line(const ProgramFacts& program, std::string_view source,
-                      const services::RunOutcome& outcome, std::string_view source_cause);
+                      const services::RunOutcome& outcome, host::FailureCause cause,
+                      std::string_view source_cause);
 
 /// What standard error is told when memory ran out for the findings of `source`.
 std::string lost_findings_line(std::string_view source);

@@ -89,15 +89,19 @@ TEST(Check, ListsEveryFindingOfAFolderAndWritesNothing) {
   EXPECT_EQ(gen.output, "0 of 1 file has findings\n");
 }
 
-TEST(Check, AMissingSourceIsWhereTheRunStops) {
+TEST(Check, ASourceThatCannotBeOpenedIsWhereTheRunStopsWithTheCause) {
   TempDirectory directory;
   TempDirectory::write_file("GOOD.GPN", example("SURVEY.GPN"));
-  const Ended ended = run_without_terminal({kGpnconv, "--check", "nosuch.gpn", "GOOD.GPN"});
+  std::filesystem::create_directory("FOLDER.GPN");
+  const Ended ended =
+      run_without_terminal({kGpnconv, "--check", "nosuch.gpn", "FOLDER.GPN", "GOOD.GPN"});
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.output,
             "nosuch.gpn: the run stops before the first line: error 53: the source file does "
             "not exist\n"
-            "1 of 2 files has findings\n");
+            "FOLDER.GPN: the run stops before the first line: error 75: access denied: it is a "
+            "directory\n"
+            "2 of 3 files have findings\n");
 }
 
 TEST(Check, WithoutASourceIsAWrongCommandLine) {
