@@ -31,8 +31,9 @@ std::string usage_text(const ProgramFacts& program) {
   const std::string name(program.name);
   const std::string extension(program.extension);
   std::string usage;
-  usage += "Usage: " + name + " [SOURCE RESULT]\n";
+  usage += "Usage: " + name + " [-q] [-u] SOURCE RESULT\n";
   usage += "  or:  " + name + " --check SOURCE...\n";
+  usage += "  or:  " + name + "\n";
   usage += "Move the decimal points of a " + extension + " listing three places right.\n";
   usage += "\n";
   usage += "With no arguments " + name + " asks on the terminal for the two names, typed\n";

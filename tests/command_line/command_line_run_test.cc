@@ -383,7 +383,8 @@ TEST(CommandLine, HelpVersionAndWrongCommandLines) {
     for (const char* option : {"-h", "--help"}) {
       const Ended help = run_without_terminal({program, option});
       EXPECT_EQ(help.status, 0);
-      EXPECT_TRUE(help.output.starts_with("Usage: " + name + " [SOURCE RESULT]\n")) << help.output;
+      EXPECT_TRUE(help.output.starts_with("Usage: " + name + " [-q] [-u] SOURCE RESULT\n"))
+          << help.output;
       EXPECT_NE(help.output.find("Exit status:"), std::string::npos);
       std::istringstream lines(help.output);
       for (std::string line; std::getline(lines, line);) {

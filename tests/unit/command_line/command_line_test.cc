@@ -122,9 +122,10 @@ constexpr ProgramFacts kFacts{
 
 TEST(Usage, NamesTheProgramItsOptionsStatusesAndALoop) {
   const std::string usage = usage_text(kFacts);
-  EXPECT_TRUE(usage.starts_with(
-      "Usage: gpnconv [SOURCE RESULT]\n  or:  gpnconv --check SOURCE...\nMove the decimal "
-      "points of a .GPN listing three places right.\n"))
+  EXPECT_TRUE(
+      usage.starts_with("Usage: gpnconv [-q] [-u] SOURCE RESULT\n  or:  gpnconv --check "
+                        "SOURCE...\n  or:  gpnconv\nMove the decimal "
+                        "points of a .GPN listing three places right.\n"))
       << usage;
   for (const char* part :
        {"-h, --help", "--version", "(.GPN is appended)",
