@@ -1,6 +1,7 @@
 #include "findings/file_findings.h"
 
 #include <cstring>
+#include <functional>
 
 namespace findings {
 namespace {
@@ -18,17 +19,37 @@ bool holds(std::string_view bytes, char byte) {
 }  // namespace
 
 void FileFindings::read(std::string_view bytes) {
-  unread_.append(bytes);
+  unread_.insert(unread_.end(), bytes.begin(), bytes.end());
   if (unread_.size() >= kCutAt) {
     cut_what_is_read();
   }
 }
 
+// The lines stay where they stand in the bytes read: bytes that hold a waiting line become a
+// piece, kept until its lines are paired; others are read over again.
 void FileFindings::cut_what_is_read() {
-  if (!unread_.empty()) {
-    lines_.take(unread_, [this](std::string_view line) { split(line); });
-    unread_.clear();
+  if (unread_.empty()) {
+    return;
   }
+  cutting_ = std::string_view(unread_.data(), unread_.size());
+  lines_.take(cutting_, [this](std::string_view line) { split(line); });
+  cutting_ = {};
+  if (cut_lines_wait_) {
+    cut_lines_wait_ = false;
+    pieces_.push_back(
+        {std::move(unread_), paired_ + static_cast<int32_t>(waiting_.size() - first_)});
+    unread_ = std::move(spare_);
+    spare_ = {};
+  }
+  unread_.clear();
+}
+
+std::size_t FileFindings::bytes_kept() const {
+  std::size_t kept = unread_.capacity() + spare_.capacity();
+  for (const Piece& piece : pieces_) {
+    kept += piece.bytes.capacity();
+  }
+  return kept;
 }
 
 void FileFindings::read_to_the_end() {
@@ -80,8 +101,16 @@ void FileFindings::split(std::string_view line) {
   if (kind == Kind::end_marker && (program_ == Program::gpnconv || before == Kind::end_marker)) {
     final_marker_ = lines_cut_;
   }
-  waiting_.push_back({line.size(), kind});
-  waiting_bytes_.append(line);
+  const char* bytes = line.data();
+  if (std::less_equal<const char*>()(cutting_.data(), bytes) &&
+      std::less_equal<const char*>()(bytes + line.size(), cutting_.data() + cutting_.size())) {
+    cut_lines_wait_ = true;
+  } else {
+    // Whole only in the reader's own room: a line that goes on from bytes cut before.
+    pieces_.push_back({std::vector<char>(line.begin(), line.end()), lines_cut_});
+    bytes = pieces_.back().bytes.data();
+  }
+  waiting_.push_back({bytes, static_cast<uint32_t>(line.size()), kind});
 }
 
 // A file of LF line ends holds one in its first line, and its lines run together into pieces of
@@ -168,22 +197,29 @@ void FileFindings::pair(std::string_view result) {
     }
   }
   ++first_;
-  waiting_from_ += source.length;
   drop_paired();
 }
 
 void FileFindings::drop_paired_lines() {
+  drop_paired_pieces();
   if (first_ == waiting_.size()) {
     waiting_.clear();
-    waiting_bytes_.clear();
   } else if (first_ >= kDropAfter && 2 * first_ >= waiting_.size()) {
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(first_));
-    waiting_bytes_.erase(0, waiting_from_);
   } else {
     return;
   }
   first_ = 0;
-  waiting_from_ = 0;
+}
+
+void FileFindings::drop_paired_pieces() {
+  while (!pieces_.empty() && pieces_.front().last_line <= paired_) {
+    if (spare_.capacity() < pieces_.front().bytes.capacity()) {
+      spare_ = std::move(pieces_.front().bytes);
+      spare_.clear();
+    }
+    pieces_.pop_front();
+  }
 }
 
 void FileFindings::finish(int32_t lines_read, bool past_the_end) {

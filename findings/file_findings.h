@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,13 +52,21 @@ class FileFindings {
   std::string cause_of_failure() const;
   /// Whether anything was found.
   bool any() const { return any_; }
+  /// The room it keeps for the source's bytes: a few blocks however far the source is read.
+  std::size_t bytes_kept() const;
 
  private:
   enum class Kind { data, header, end_marker };
-  /// A line cut and not yet paired: its bytes follow the lines before it in `waiting_bytes_`.
+  /// A line cut and not yet paired, where it stands in the bytes read (or in a copy of it).
   struct Waiting {
-    std::size_t length;
+    const char* bytes;
+    uint32_t length;
     Kind kind;
+  };
+  /// Bytes read that hold waiting lines, kept until the last of them is paired.
+  struct Piece {
+    std::vector<char> bytes;
+    int32_t last_line;
   };
   /// The bytes read and not yet cut into lines, cut: before anything looks at the lines.
   void cut_what_is_read();
@@ -71,11 +80,13 @@ class FileFindings {
     }
   }
   void drop_paired_lines();
+  /// The pieces whose lines are all paired, let go.
+  void drop_paired_pieces();
   /// Paired lines are dropped from the front once this many are, and they are half of those kept.
   static constexpr std::size_t kDropAfter = 1024;
   /// The first line waiting to be paired, which there must be.
   std::string_view first_waiting() const {
-    return std::string_view(waiting_bytes_).substr(waiting_from_, waiting_[first_].length);
+    return {waiting_[first_].bytes, waiting_[first_].length};
   }
   /// Line ends of LF alone, in the source line `number`.
   void look_at_line_ends(std::string_view line, int32_t number);
@@ -88,15 +99,21 @@ class FileFindings {
   DosLines lines_;
   /// Bytes read, kept until a result line needs the lines they hold, so that lines are cut from
   /// large pieces where they seldom go on into the next.
-  std::string unread_;
+  std::vector<char> unread_;
   static constexpr std::size_t kCutAt = 64 * 1024;
+  /// The bytes being cut, and whether a line waits where it stands in them: then they are kept.
+  std::string_view cutting_;
+  bool cut_lines_wait_ = false;
+  /// Bytes read that hold waiting lines, in order; a line not whole in the bytes it was cut from
+  /// is a piece of its own. Bytes that hold no waiting line are never kept.
+  std::deque<Piece> pieces_;
+  /// The room of a piece let go, for the next bytes read.
+  std::vector<char> spare_;
   /// Lines cut from the bytes read, from `first_` on not yet paired with a result line; the
-  /// first of those is `paired_+1`, its bytes from `waiting_from_` on. Paired ones are dropped
-  /// from the front now and then, not one at a time.
+  /// first of those is `paired_+1`. Paired ones are dropped from the front now and then, not
+  /// one at a time.
   std::vector<Waiting> waiting_;
   std::size_t first_ = 0;
-  std::string waiting_bytes_;
-  std::size_t waiting_from_ = 0;
   int32_t lines_cut_ = 0;
   int32_t paired_ = 0;
   Kind last_kind_ = Kind::data;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,47 @@ TEST(FileFindings, AnLfInALineCutInTwoPiecesIsFound) {
   file.written("  1  1000.\n  2000.\r\nEND\r\n");
   file.finish(2, false);
   EXPECT_EQ(found, (std::vector<Finding>{{0, kLfFinding}}));
+}
+
+// The bytes read are kept only while they hold a line that waits for its result: a few blocks,
+// however far the source is read. Behind the end marker that ends the run, where the rest is
+// read only to look for a line left behind, with the lines in front of it never paired; and in
+// a long run whose result follows its source a block behind.
+TEST(FileFindings, TheBytesReadAreKeptAFewBlocksAtMost) {
+  constexpr std::size_t kBound = 4 * 64 * 1024;
+  std::string blanks;
+  while (blanks.size() < 4096) {
+    blanks += "  \r\n";
+  }
+  std::vector<Finding> found;
+  findings::FileFindings behind_the_end(findings::Program::gpnconv, "source",
+                                        [&](const Finding& finding) { found.push_back(finding); });
+  behind_the_end.read("  1  1.000  2.000\r\nEND\r\n");
+  std::size_t most = 0;
+  for (int block = 0; block < 2000 && behind_the_end.wants_the_rest(); ++block) {
+    behind_the_end.read(blanks);  // 8 MB in all
+    most = std::max(most, behind_the_end.bytes_kept());
+  }
+  EXPECT_TRUE(behind_the_end.wants_the_rest());
+  EXPECT_LE(most, kBound) << "behind the end marker";
+
+  std::string lines;
+  std::string results;
+  for (int i = 0; i < 1000; ++i) {
+    lines += "  1  1.000  2.000\r\n";
+    results += "  1  1000.  2000.\r\n";
+  }
+  findings::FileFindings long_run(findings::Program::gpnconv, "source",
+                                  [&](const Finding& finding) { found.push_back(finding); });
+  most = 0;
+  long_run.read(lines);
+  for (int block = 0; block < 500; ++block) {  // 9.5 MB in all
+    long_run.read(lines);
+    long_run.written(results);
+    most = std::max(most, long_run.bytes_kept());
+  }
+  EXPECT_LE(most, kBound) << "a long run";
+  EXPECT_EQ(found, std::vector<Finding>{});
 }
 
 }  // namespace
