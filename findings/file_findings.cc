@@ -12,6 +12,24 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kBlank = ' ';
 
+/// "end", "End" or the like at the start of a line, which a hand that meant "END" may have typed.
+bool end_in_small_letters(std::string_view line) {
+  if (line.size() < kEndMarker.size() || line.starts_with(kEndMarker)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kEndMarker.size(); ++i) {
+    if ((line[i] | 0x20) != (kEndMarker[i] | 0x20)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string no_end_marker(std::string_view line) {
+  return quoted(line.substr(0, kEndMarker.size())) +
+         " is no end marker, which begins with \"END\" in capital letters";
+}
+
 bool holds(std::string_view bytes, char byte) {
   return !bytes.empty() && std::memchr(bytes.data(), byte, bytes.size()) != nullptr;
 }
@@ -192,6 +210,9 @@ void FileFindings::pair(std::string_view result) {
   if (judge_lines_ && !pairs_lost_ && source.kind == Kind::data && !line_feed &&
       !faithful_in_place(program_, bytes, result)) {
     std::string text = data_line_findings(program_, bytes, result);
+    if (end_in_small_letters(bytes)) {
+      text += (text.empty() ? "" : "; ") + no_end_marker(bytes);
+    }
     if (!text.empty()) {
       tell(number, std::move(text));
     }
@@ -227,6 +248,9 @@ void FileFindings::finish(int32_t lines_read, bool past_the_end) {
   // The line the run stopped at, if it read one, was written for in part or not at all.
   if (lines_read > paired_ && first_ < waiting_.size()) {
     look_at_line_ends(first_waiting(), paired_ + 1);
+    if (end_in_small_letters(first_waiting())) {
+      small_end_stopped_at_ = no_end_marker(first_waiting());
+    }
   }
   past_the_end_ = past_the_end;
   if (first_left_ != 0 && lines_read == final_marker_) {
@@ -243,6 +267,9 @@ void FileFindings::finish(int32_t lines_read, bool past_the_end) {
 std::string FileFindings::cause_of_failure() const {
   if (lf_line_ends_) {
     return "its lines end in LF alone, which ends no line here";
+  }
+  if (!small_end_stopped_at_.empty()) {
+    return small_end_stopped_at_;
   }
   if (!past_the_end_) {
     return "";

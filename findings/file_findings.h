@@ -129,6 +129,8 @@ class FileFindings {
   /// so the lines behind it are not paired.
   bool pairs_lost_ = false;
   bool lf_line_ends_ = false;
+  /// Why the line the run stopped at is no end marker, when it begins with "end" in small letters.
+  std::string small_end_stopped_at_;
   /// The line in which an end marker stands behind an LF alone, which joined it to the line.
   int32_t end_marker_joined_ = 0;
   bool any_ = false;

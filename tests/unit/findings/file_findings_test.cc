@@ -132,6 +132,25 @@ TEST(FileFindings, AnLfAloneInAFileOfCrLfLinesIsToldWhereItStands) {
             "its \"END\" stands behind an LF alone in line 5, which ends no line here");
 }
 
+// "end" typed for "END" is a data line to the rules: said where the line is judged, and as the
+// cause where the run stops at it.
+TEST(FileFindings, AnEndInSmallLettersIsSaidToBeNoEndMarker) {
+  const std::string no_marker =
+      "\"end\" is no end marker, which begins with \"END\" in capital letters";
+  const Checked gen = checked_run<genconv::GenConverter>(
+      "STATION 1\r\n101  1.500\r\nend\r\nSTATION 2\r\n201  2.500\r\nEND\r\nEND\r\n");
+  ASSERT_FALSE(gen.findings.empty());
+  EXPECT_EQ(
+      gen.findings[0],
+      (Finding{3, "the \"en\" of \"end\" is dropped (a data line has two fields); " + no_marker}));
+  const Checked gpn = checked_run<gpnconv::GpnConverter>("  1  1.500  2.250\r\nend\r\n");
+  EXPECT_EQ(gpn.outcome.ending, Ending::message);
+  EXPECT_EQ(gpn.cause, no_marker);
+  const Checked capitals = checked_run<gpnconv::GpnConverter>("  1  1.500  2.250\r\nEND\r\n");
+  EXPECT_EQ(capitals.findings, (std::vector<Finding>{}));
+  EXPECT_EQ(capitals.cause, "");
+}
+
 TEST(FileFindings, AByteOrderMarkOfGenconvsHeaderIsNoFinding) {
   const Checked checked =
       checked_run<genconv::GenConverter>("\xEF\xBB\xBFSTATION 1\r\n101  1.500\r\nEND\r\nEND\r\n");
