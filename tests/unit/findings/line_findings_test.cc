@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"2\" is dropped (a data line has three fields; a second one is written only "
                 "when a blank follows it)"},
         OddLine{"lower-case end is data", "end  1  2", "  d  1  2",
-                "the \"en\" of \"end\" is dropped (a data line begins with two blanks)"},
+                "the \"en\" of \"end\" is dropped (a data line begins with two blanks); \"end\" is "
+                "no end marker, which begins with \"END\" in capital letters"},
         OddLine{"a blank before END is data", " END  1  2", "  ND  1  2",
                 "the \"E\" of \"END\" is dropped (a data line begins with two blanks)"},
         OddLine{"well formed", "  1001  12.345  100.000", "  1001  12345.  100000.", ""},
