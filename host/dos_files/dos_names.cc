@@ -127,6 +127,10 @@ DosResult<std::string> looked_up_path(std::string_view linux_path, Direction dir
     }
     path = as_spelled;
   }
+  // A name that ends in a separator names a directory: the open then refuses a file as not one.
+  if (linux_path.ends_with('/')) {
+    path.push_back('/');
+  }
   return path;
 }
 

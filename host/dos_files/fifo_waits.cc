@@ -63,6 +63,11 @@ int open_for_writing(const std::string& path, bool& made) {
       // Made by this open or not at all: a name that appears meanwhile is opened again as
       // the existing file it is, and a link to no file is followed to the file it names.
       const int new_fd = open_without_waiting(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (new_fd < 0 && errno == EISDIR) {
+        // A name ending in "/" is a directory, and it is missing: no directory to refuse.
+        errno = ENOENT;
+        return -1;
+      }
       if (new_fd >= 0 || errno != EEXIST) {
         made = new_fd >= 0;
         return new_fd;

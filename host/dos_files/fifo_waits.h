@@ -14,8 +14,9 @@ inline constexpr std::chrono::milliseconds kFifoPatience{3000};
 /// Opens `path` for writing without waiting (see open_without_waiting), made with the given
 /// spelling when it does not exist (`made` then says so: only an exclusive create sets it, so a
 /// name that appears meanwhile is opened as the existing file it is). A link to no file makes
-/// the file it names. A FIFO with no reader is tried again until one comes; after kFifoPatience
-/// it fails with ENXIO. -1 with errno when refused.
+/// the file it names; a missing name that ends in "/" is a missing directory (ENOENT). A FIFO with
+/// no reader is tried again until one comes; after kFifoPatience it fails with ENXIO. -1 with errno
+/// when refused.
 int open_for_writing(const std::string& path, bool& made);
 
 /// For a FIFO opened for reading without waiting: waits until a writer has it open, or has had
