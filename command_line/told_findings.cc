@@ -69,11 +69,11 @@ std::string shell_word(std::string_view source) {
   if (source == "-") {
     return "FILE";
   }
-  const std::string shown = shown_source(source);
+  // A word that begins with "-" is an option to the command: "./" keeps it the file's name.
+  const std::string shown = (source.starts_with('-') ? "./" : "") + shown_source(source);
   static constexpr std::string_view kPlain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+,:@%-";
-  if (!shown.empty() && shown.front() != '-' &&
-      shown.find_first_not_of(kPlain) == std::string::npos) {
+  if (!shown.empty() && shown.find_first_not_of(kPlain) == std::string::npos) {
     return shown;
   }
   std::string word = "'";

@@ -41,7 +41,7 @@ class FindingsTeller {
 };
 
 /// The name of a source as a word of a shell command that names it: quoted where it must be,
-/// "FILE" for standard input.
+/// after "./" when it begins with "-", "FILE" for standard input.
 std::string shell_word(std::string_view source);
 
 /// The rules a program's findings are judged by.

@@ -194,5 +194,33 @@ TEST(Warnings, TellALineLeftBehindTheEndMarkerOfAFileNamed) {
   EXPECT_EQ(piped.error_output, "");
 }
 
+// The command a finding gives for mending the file works when pasted into a shell, whatever
+// the file's name.
+TEST(Check, TheCommandItGivesMendsTheFile) {
+  struct {
+    std::string source;
+    std::string mended;
+  } const files[] = {
+      {"  1001  12.345  100.000\n  1002  0.500  -3.250\nEND\n",
+       "  1001  12.345  100.000\r\n  1002  0.500  -3.250\r\nEND\r\n"},
+      {"\xEF\xBB\xBF  1001  12.345  100.000\r\nEND\r\n", "  1001  12.345  100.000\r\nEND\r\n"},
+  };
+  for (const std::string name : {"lf.gpn", "my survey.gpn", "it's.gpn", "-x.gpn"}) {
+    for (const auto& file : files) {
+      TempDirectory directory;
+      TempDirectory::write_file(name, file.source);
+      const Ended found = run_without_terminal({kGpnconv, "--check", "--", name});
+      const std::size_t command = found.output.find("sed -i ");
+      ASSERT_NE(command, std::string::npos) << name << ": " << found.output;
+      const std::string line =
+          found.output.substr(command, found.output.find('\n', command) - command);
+      const Ended mended = run_without_terminal({"/bin/sh", "-c", line});
+      EXPECT_EQ(mended.status, 0) << line << ": " << mended.error_output;
+      EXPECT_EQ(TempDirectory::contents_of(name), file.mended) << line;
+      EXPECT_EQ(run_without_terminal({kGpnconv, "--check", "--", name}).status, 0) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace command_line_test
