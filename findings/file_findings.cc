@@ -169,6 +169,12 @@ void FileFindings::written(std::string_view bytes) {
   // the next piece is kept.
   std::size_t begin = 0;
   for (std::size_t from = 0; from < bytes.size();) {
+    if (from == begin && result_line_.empty()) {
+      if (const std::size_t next = paired_in_place(bytes, begin); next != begin) {
+        begin = from = next;
+        continue;
+      }
+    }
     const void* found = std::memchr(bytes.data() + from, kCarriageReturn, bytes.size() - from);
     if (found == nullptr) {
       break;
@@ -192,6 +198,29 @@ void FileFindings::written(std::string_view bytes) {
     begin = from = at + 2;
   }
   result_line_.append(bytes.substr(begin));
+}
+
+// The commonest data line, its result as long as it and faithful by the look in place, is paired
+// without looking for the result's line end: neither holds a CR, so it stands right behind.
+std::size_t FileFindings::paired_in_place(std::string_view bytes, std::size_t begin) {
+  if (first_ == waiting_.size() || !judge_lines_ || pairs_lost_) {
+    return begin;
+  }
+  const Waiting source = waiting_[first_];
+  const std::size_t end = begin + source.length;
+  if (source.kind != Kind::data || end + 1 >= bytes.size() || bytes[end] != kCarriageReturn ||
+      bytes[end + 1] != kLineFeed) {
+    return begin;
+  }
+  const std::string_view line = first_waiting();
+  if (holds(line, kLineFeed) ||
+      !faithful_in_place(program_, line, bytes.substr(begin, source.length))) {
+    return begin;
+  }
+  ++paired_;
+  ++first_;
+  drop_paired();
+  return end + 2;
 }
 
 void FileFindings::pair(std::string_view result) {

@@ -73,6 +73,9 @@ class FileFindings {
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
   void pair(std::string_view result);
+  /// The result line that begins at `begin` in `bytes` paired by the look in place alone, if it
+  /// can be: where the bytes go on behind its line end, else `begin`.
+  std::size_t paired_in_place(std::string_view bytes, std::size_t begin);
   /// Paired lines dropped, when it is time to.
   void drop_paired() {
     if (first_ == waiting_.size() || first_ >= kDropAfter) {
