@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "services/run/error_report.h"
 #include "services/run/listing.h"
 #include "services/run/run_frame.h"
@@ -13,7 +17,24 @@ namespace services {
 template <class Program, class Variables>
 class ListedProgram {
  public:
-  RunOutcome run() { return frame_.run(Program::kListing, static_cast<Program&>(*this)); }
+  RunOutcome run() {
+    static constexpr auto kCalls =
+        line_calls(std::make_index_sequence<Program::kListing.lines.size()>());
+    return frame_.run(Program::kListing, static_cast<Program&>(*this), kCalls);
+  }
+
+ private:
+  /// Each line's body called straight, its member function known where it is called, so that
+  /// the runner makes a plain call a line.
+  template <std::size_t... kPlaces>
+  static constexpr auto line_calls(std::index_sequence<kPlaces...>) {
+    return std::array<Jump (*)(Program&), sizeof...(kPlaces)>{[](Program& program) {
+      constexpr auto kBody = Program::kListing.lines[kPlaces].body;
+      // A constant, folded where it is compiled (a sanitizer's build cannot compare member
+      // pointers in a constant expression).
+      return kBody == nullptr ? kNextLine : (program.*kBody)();
+    }...};
+  }
 
  protected:
   explicit ListedProgram(RunServices& services)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -40,9 +41,25 @@ class RunFrame {
   /// or past the last line. A raised error goes to the trap, or while in the trap ends the run
   /// with the fatal error message. Gives how the run ended, as the listing's roles declare it.
   template <class Program, std::size_t N>
-  RunOutcome run(const Listing<Program, N>& listing, std::type_identity_t<Program>& program);
+  RunOutcome run(const Listing<Program, N>& listing, std::type_identity_t<Program>& program) {
+    return run_lines(listing, [&](std::size_t place) {
+      const ListedLine<Program>& line = listing.lines[place];
+      return line.body == nullptr ? kNextLine : (program.*line.body)();
+    });
+  }
+  /// run, each line's body called through `calls`, one a line in the listing's order: a program
+  /// makes them for its own listing, so that each is a plain call.
+  template <class Program, std::size_t N>
+  RunOutcome run(const Listing<Program, N>& listing, std::type_identity_t<Program>& program,
+                 const std::array<Jump (*)(Program&), N>& calls) {
+    return run_lines(listing, [&](std::size_t place) { return calls[place](program); });
+  }
 
  private:
+  /// Out of line, so that the place in the listing stays in a register from line to line.
+  template <class Program, std::size_t N, class CallLine>
+  [[gnu::noinline]] RunOutcome run_lines(const Listing<Program, N>& listing, CallLine call_line);
+
   struct RunEnded {};
 
   void reset();
@@ -64,9 +81,8 @@ class RunFrame {
   bool in_trap_ = false;
 };
 
-template <class Program, std::size_t N>
-RunOutcome RunFrame::run(const Listing<Program, N>& listing,
-                         std::type_identity_t<Program>& program) {
+template <class Program, std::size_t N, class CallLine>
+RunOutcome RunFrame::run_lines(const Listing<Program, N>& listing, CallLine call_line) {
   RunOutcome outcome;
   std::size_t place = 0;
   try {
@@ -82,7 +98,7 @@ RunOutcome RunFrame::run(const Listing<Program, N>& listing,
           outcome.ending = RunOutcome::Ending::message;
           outcome.line = line.number;
         }
-        const Jump next = line.body == nullptr ? kNextLine : (program.*line.body)();
+        const Jump next = call_line(place);
         place = next == kNextLine ? place + 1 : next.place;
       } catch (const RaisedError&) {
         gathered_write_failed();
