@@ -45,6 +45,7 @@ const std::string& ScreenRenderer::render(const ScreenFrame& frame, TerminalSize
 
   keep_drawn(frame, everything);
   drawn_anything_ = true;
+  kept_a_frame_ = true;
   size_ = size;
   columns_ = frame.columns;
   cursor_ = frame.cursor;
@@ -52,8 +53,17 @@ const std::string& ScreenRenderer::render(const ScreenFrame& frame, TerminalSize
   return out;
 }
 
+void ScreenRenderer::pass_over(const ScreenFrame& frame) {
+  keep_drawn(frame, !kept_a_frame_ || frame.columns != columns_);
+  drawn_anything_ = false;
+  kept_a_frame_ = true;
+  columns_ = frame.columns;
+  cursor_ = frame.cursor;
+  typing_ = frame.typing;
+}
+
 const std::string& ScreenRenderer::redraw(TerminalSize size) {
-  if (!drawn_anything_) {
+  if (!kept_a_frame_) {
     out_.clear();
     return out_;
   }

@@ -34,6 +34,9 @@ class ScreenRenderer {
   const std::string& redraw(TerminalSize size);
   /// The terminal's content is unknown: the next frame draws everything.
   void forget() { drawn_anything_ = false; }
+  /// `frame` is not drawn, the terminal being another's: kept for a redraw, and the next frame
+  /// draws everything.
+  void pass_over(const ScreenFrame& frame);
 
  private:
   void draw_cells(std::string& out, const ScreenFrame& frame, TerminalSize size,
@@ -43,7 +46,8 @@ class ScreenRenderer {
 
   const TerminalCharset& charset_;
   std::string out_;
-  bool drawn_anything_ = false;
+  bool drawn_anything_ = false;  // the terminal shows the frame kept
+  bool kept_a_frame_ = false;
   bool cursor_shown_ = false;
   TerminalSize size_{};
   int columns_ = 0;

@@ -206,23 +206,35 @@ void Terminal::show(const ScreenFrame& frame) {
   if (handed_back_) {
     return;
   }
-  if (take_repaint_request()) {
+  const bool drawn = run_draws();
+  if (drawn && take_repaint_request()) {
     size_ = size_of(fd_);
     renderer_.forget();
   }
   // Ready before the frame goes out: an ending meanwhile hands back what the model holds.
   hand_back_->update(frame, size_);
-  write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
-  end_start();  // the run is under way: it drew its first frame
+  if (drawn) {
+    write_to_terminal(fd_, renderer_.render(frame, size_));  // a hang-up is not reported
+  } else {
+    renderer_.pass_over(frame);  // for the repaint when the run is in the foreground again
+  }
+  end_start();  // the run is under way: it made its first frame
 }
 
 void Terminal::repaint_if_asked() {
-  if (handed_back_ || !take_repaint_request()) {
+  if (handed_back_) {
+    return;
+  }
+  const bool drawn = run_draws();
+  if (!take_repaint_request()) {
     return;
   }
   size_ = size_of(fd_);
   hand_back_->resize(size_);
-  write_to_terminal(fd_, renderer_.redraw(size_));
+  // A resize in the background is only measured: the shell has the terminal.
+  if (drawn) {
+    write_to_terminal(fd_, renderer_.redraw(size_));
+  }
 }
 
 void Terminal::hand_back() {

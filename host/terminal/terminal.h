@@ -30,10 +30,12 @@ class Terminal : public Display, public Keyboard {
   /// A terminal has no retrace to wait for.
   bool plain_colour_adapter() const override { return false; }
   /// One write with the changed cells, the cursor, and a bell per beep. The first frame, and
-  /// the first after a stop or a resize, clears the whole terminal and draws everything.
+  /// the first after a stop or a resize, clears the whole terminal and draws everything. Nothing
+  /// while the run is continued in the background: the frame is kept for the repaint at `fg`.
   void show(const ScreenFrame& frame) override;
   /// The saved mode back, the last frame's text left as it stands in the terminal's own colours,
-  /// the cursor shown where the last frame put it.
+  /// the cursor shown where the last frame put it. In the background not a byte: the mode and the
+  /// screen are the shell's.
   void hand_back() override;
 
   /// Keys typed before the start-up replies first. Reads one byte at a time, so the keys not

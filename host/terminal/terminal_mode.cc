@@ -33,6 +33,9 @@ struct ModeState {
 };
 ModeState state;
 volatile sig_atomic_t repaint_requested = 0;
+// Marked where the run is continued, the only moment a running job can lose the terminal: in the
+// foreground a frame costs no look at the terminal's foreground.
+volatile sig_atomic_t continued_behind_the_shell = 0;
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -67,9 +70,9 @@ void let_sigttou_in(const sigset_t& mask_before) {
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
 }
 
-/// In a handler: the saved mode (TCSANOW does not wait for output), then the colours and the
-/// cursor, only as far as the terminal takes them at once: its output may be suspended, or
-/// nobody reads it.
+/// In a handler: the saved mode (TCSANOW does not wait for output), then, in the foreground, the
+/// colours and the cursor, only as far as the terminal takes them at once: its output may be
+/// suspended, or nobody reads it. In the background the screen is the shell's.
 void restore_terminal_at_once() {
   if (!run_holds_the_terminal()) {
     return;
@@ -78,7 +81,7 @@ void restore_terminal_at_once() {
   tcsetattr(state.fd, TCSANOW, &state.saved);
   // The cursor part only after the whole screen part: never behind a sequence cut short.
   const auto [screen, cursor] = state.hand_back->bytes();
-  if (write_what_fits(state.ending_fd, screen)) {
+  if (in_the_foreground() && write_what_fits(state.ending_fd, screen)) {
     write_what_fits(state.ending_fd, cursor);
   }
   let_sigttou_in(mask_before);
@@ -115,12 +118,15 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
 
 /// Raw mode again and a repaint, only in the foreground: a run continued in the background
 /// (`bg`, or `kill` from the shell, which continues it) must not take the terminal from the
-/// shell, and would stop on SIGTTOU if it tried. It is put back when the run is continued in
-/// the foreground.
+/// shell, and would stop on SIGTTOU if it tried; it draws nothing until it is continued in the
+/// foreground, which puts both back.
 void reenter_raw_mode_in_the_foreground() {
   if (in_the_foreground()) {
     tcsetattr(state.fd, TCSANOW, &state.raw);
+    continued_behind_the_shell = 0;
     repaint_requested = 1;
+  } else {
+    continued_behind_the_shell = 1;
   }
 }
 
@@ -183,6 +189,7 @@ bool enter_raw_mode(int fd, int ending_fd, const HandBackPicture& hand_back) {
   state.raw = saved;
   cfmakeraw(&state.raw);
   repaint_requested = 0;
+  continued_behind_the_shell = 0;
 
   for (const int signal_number : ending_signals()) {
     state.ending_handled[signal_number] = is_fault_signal(signal_number) || !ignored(signal_number);
@@ -215,9 +222,11 @@ void leave_raw_mode() {
   if (run_holds_the_terminal()) {
     const sigset_t sigttou_before = hold_sigttou();
     tcsetattr(state.fd, TCSANOW, &state.saved);
-    // The terminal may have hung up: no matter.
-    for (const std::string_view part : state.hand_back->bytes()) {
-      write_to_terminal(state.fd, part);
+    // The terminal may have hung up: no matter. In the background the screen is the shell's.
+    if (in_the_foreground()) {
+      for (const std::string_view part : state.hand_back->bytes()) {
+        write_to_terminal(state.fd, part);
+      }
     }
     let_sigttou_in(sigttou_before);
   }
@@ -245,6 +254,18 @@ int poll_unless_repaint_asked(pollfd& poll_fd, int timeout_ms) {
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
   errno = saved_errno;
   return ready;
+}
+
+bool run_draws() {
+  if (continued_behind_the_shell == 0) {
+    return true;
+  }
+  const sigset_t mask_before = hold_stop_continue_and_resize();
+  // The shell's `fg` of a job that runs gives it the terminal and continues nothing.
+  reenter_raw_mode_in_the_foreground();
+  const bool draws = continued_behind_the_shell == 0;
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  return draws;
 }
 
 bool take_repaint_request() {

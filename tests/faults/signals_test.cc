@@ -225,6 +225,8 @@ TEST_P(EndedFromTheShell, EndsAndLeavesTheTerminalAsFound) {
   session.send_signal(c.stop);
   ASSERT_TRUE(session.wait_for_stop(kPatience));
   session.shell_takes_terminal();
+  session.pump(std::chrono::milliseconds(0));
+  const std::size_t written = session.transcript().size();
   if (c.continued_in_between) {
     session.send_signal(SIGCONT);
     ASSERT_TRUE(session.wait_for_continue(kPatience));
@@ -234,6 +236,7 @@ TEST_P(EndedFromTheShell, EndsAndLeavesTheTerminalAsFound) {
   const std::optional<int> status = session.wait_for_exit(kPatience);
   ASSERT_TRUE(ended_by(status, SIGTERM)) << "still running, or " << status.value_or(-1);
   EXPECT_TRUE(e2e::same_modes(session.modes(), session.modes_before()));
+  EXPECT_EQ(session.transcript().substr(written), "") << "the screen is the shell's";
 }
 
 INSTANTIATE_TEST_SUITE_P(

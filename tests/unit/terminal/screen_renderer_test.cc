@@ -209,6 +209,34 @@ TEST_F(ScreenRendererTest, WholeFramesBlankTheTerminalBeyondTheScreen) {
   EXPECT_EQ(faults_of(terminal) + faults_of(resized), "");
 }
 
+// Frames made while the terminal is another's are kept, not drawn: the redraw and the next frame
+// both draw them whole over whatever the terminal shows.
+TEST_F(ScreenRendererTest, FramesPassedOverAreDrawnWholeAfterwards) {
+  TranscriptTerminal terminal(25, 80);
+  terminal.play(renderer_.render(frame(), {25, 80}));
+  change(12, 19, 'B');
+  renderer_.pass_over(frame({13, 21}));
+  change(12, 20, 'C');
+  renderer_.pass_over(frame({13, 22}, true));
+
+  terminal.fill(U'#');  // the shell's lines
+  terminal.play(renderer_.redraw({25, 80}));
+  EXPECT_EQ(faults_of(terminal), "");
+  expect_terminal_shows_model(terminal, 25, 80);
+  EXPECT_EQ(terminal.cursor_row(), 13);
+  EXPECT_EQ(terminal.cursor_column(), 22);
+  EXPECT_EQ(terminal.cursor_shown(), 1) << "still typing";
+
+  TranscriptTerminal next(25, 80);
+  next.fill(U'#');
+  change(12, 21, 'D');
+  renderer_.pass_over(frame({13, 23}));
+  next.play(renderer_.render(frame({13, 23}), {25, 80}));
+  EXPECT_EQ(next.erases(), 1) << "the frame after one passed over draws everything";
+  expect_terminal_shows_model(next, 25, 80);
+  EXPECT_EQ(faults_of(next), "");
+}
+
 TEST_F(ScreenRendererTest, NothingToRedrawBeforeTheFirstFrame) {
   EXPECT_EQ(renderer_.redraw({25, 80}), "");
 }
