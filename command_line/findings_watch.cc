@@ -21,9 +21,8 @@ bool FindingsWatch::wants_the_rest() noexcept {
   return wanted;
 }
 
-std::optional<host::WriteFailure> UnwrittenResult::write(host::FileHandle handle,
-                                                         std::string_view bytes,
-                                                         host::RequestMark mark) {
+host::WriteAnswer UnwrittenResult::write(host::FileHandle handle, std::string_view bytes,
+                                         host::RequestMark mark) {
   if (handle == kNoFile) {
     watch_.written(bytes);
     return std::nullopt;
@@ -31,7 +30,7 @@ std::optional<host::WriteFailure> UnwrittenResult::write(host::FileHandle handle
   return files_.write(handle, bytes, mark);
 }
 
-std::optional<host::WriteFailure> UnwrittenResult::write_out(host::FileHandle handle) {
+host::WriteAnswer UnwrittenResult::write_out(host::FileHandle handle) {
   return handle == kNoFile ? std::nullopt : files_.write_out(handle);
 }
 

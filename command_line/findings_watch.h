@@ -53,9 +53,9 @@ class UnwrittenResult final : public host::DosFiles {
   host::DosResult<std::size_t> read(host::FileHandle handle, std::span<char> buffer) override {
     return files_.read(handle, buffer);
   }
-  std::optional<host::WriteFailure> write(host::FileHandle handle, std::string_view bytes,
-                                          host::RequestMark mark) override;
-  std::optional<host::WriteFailure> write_out(host::FileHandle handle) override;
+  host::WriteAnswer write(host::FileHandle handle, std::string_view bytes,
+                          host::RequestMark mark) override;
+  host::WriteAnswer write_out(host::FileHandle handle) override;
   [[nodiscard]] std::optional<host::DosFailure> close(host::FileHandle handle) override;
 
  private:

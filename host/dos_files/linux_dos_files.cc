@@ -207,8 +207,7 @@ DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> bu
   return rest.value() + 1;
 }
 
-std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_view bytes,
-                                                 RequestMark mark) {
+WriteAnswer LinuxDosFiles::write(FileHandle handle, std::string_view bytes, RequestMark mark) {
   // Nearly every request is taken whole by its first write, which is then all it costs.
   const ssize_t count = ::write(handle, bytes.data(), bytes.size());
   if (count == static_cast<ssize_t>(bytes.size())) [[likely]] {
@@ -217,8 +216,8 @@ std::optional<WriteFailure> LinuxDosFiles::write(FileHandle handle, std::string_
   return write_on_after(handle, bytes, count, mark);
 }
 
-std::optional<WriteFailure> LinuxDosFiles::write_on_after(FileHandle handle, std::string_view bytes,
-                                                          ssize_t count, RequestMark mark) {
+WriteAnswer LinuxDosFiles::write_on_after(FileHandle handle, std::string_view bytes, ssize_t count,
+                                          RequestMark mark) {
   const DosResult<std::size_t> written = write_on(handle, bytes, count);
   if (written.failed()) {
     cause_ = errno == EPIPE ? FailureCause::reader_gone : FailureCause::unknown;

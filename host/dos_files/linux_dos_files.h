@@ -26,10 +26,9 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> open_for_reading(std::string_view name) override;
   DosResult<FileHandle> create(std::string_view name) override;
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override;
-  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
-                                    RequestMark mark) override;
+  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override;
   /// Every request is written at once.
-  std::optional<WriteFailure> write_out(FileHandle) override { return std::nullopt; }
+  WriteAnswer write_out(FileHandle) override { return std::nullopt; }
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
   /// The same services for a Linux path used as given (UTF-8, "\" an ordinary byte). For
@@ -51,9 +50,8 @@ class LinuxDosFiles final : public DosFiles {
 
  private:
   /// A write request whose first write took less than all of it (`count`, or -1).
-  [[gnu::noinline]] std::optional<WriteFailure> write_on_after(FileHandle handle,
-                                                               std::string_view bytes,
-                                                               ssize_t count, RequestMark mark);
+  [[gnu::noinline]] WriteAnswer write_on_after(FileHandle handle, std::string_view bytes,
+                                               ssize_t count, RequestMark mark);
   /// A file open for reading, with the byte taken while waiting for a FIFO's writer.
   struct Source {
     FileHandle fd;

@@ -70,6 +70,32 @@ struct WriteFailure {
   RequestMark mark;
 };
 
+/// A write request's answer: nothing (`std::nullopt`), or its failure, looked at as an optional
+/// one is. Sixteen bytes, so that it comes back in registers: an optional failure would come
+/// back through memory, on every request.
+class WriteAnswer {
+ public:
+  WriteAnswer() = default;
+  WriteAnswer(std::nullopt_t) {}
+  WriteAnswer(WriteFailure failure) : failure_(failure) {}
+
+  bool has_value() const { return failure_.failure.kind != kNone; }
+  explicit operator bool() const { return has_value(); }
+  /// Only of an answer that failed.
+  const WriteFailure& value() const {
+    assert(has_value());
+    return failure_;
+  }
+  const WriteFailure& operator*() const { return value(); }
+  const WriteFailure* operator->() const { return &value(); }
+
+ private:
+  /// A kind no failure has, for the answer that holds none.
+  static constexpr DosFailure::Kind kNone = static_cast<DosFailure::Kind>(0xFF);
+  WriteFailure failure_{{kNone, 0}, 0};
+};
+static_assert(sizeof(WriteAnswer) == 16);
+
 /// The DOS file services. Names are CP866 bytes as the services made them.
 class DosFiles {
  public:
@@ -84,11 +110,10 @@ class DosFiles {
   /// Fills `buffer`; fewer bytes only at the end of the file.
   virtual DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) = 0;
   /// One write request: nothing, or the failure of this request or of one gathered before it.
-  virtual std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
-                                            RequestMark mark) = 0;
+  virtual WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) = 0;
   /// Writes out the requests gathered for `handle`: nothing, or the failure of the request
   /// whose bytes did not fit. Nothing to do for a file whose requests are written at once.
-  virtual std::optional<WriteFailure> write_out(FileHandle handle) = 0;
+  virtual WriteAnswer write_out(FileHandle handle) = 0;
   /// The handle is gone afterwards, whatever the answer. A failure when the file system reports
   /// that bytes written were lost (a network or FUSE file system tells at close what it could
   /// not store): a write fault, or a full disk.

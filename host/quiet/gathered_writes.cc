@@ -188,8 +188,7 @@ DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
   return made;
 }
 
-std::optional<WriteFailure> GatheredWrites::write(FileHandle handle, std::string_view bytes,
-                                                  RequestMark mark) {
+WriteAnswer GatheredWrites::write(FileHandle handle, std::string_view bytes, RequestMark mark) {
   // Nearly every request is a few bytes that fit: copies of a fixed size that overlap, and a
   // new run when its statement is another. Anything else goes out of line, so that this path
   // calls nothing and keeps no frame.
@@ -227,17 +226,17 @@ void GatheredWrites::gather(std::string_view bytes) {
   pending.complete.store(used_, std::memory_order_release);
 }
 
-std::optional<WriteFailure> GatheredWrites::write_marked(FileHandle handle, std::string_view bytes,
-                                                         RequestMark mark) {
+WriteAnswer GatheredWrites::write_marked(FileHandle handle, std::string_view bytes,
+                                         RequestMark mark) {
   if (handle != gathered_) {
     return files_.write(handle, bytes, mark);
   }
   if (bytes.size() > kBufferSize - used_ || (mark != last_mark_ && run_count_ == kMaxRuns)) {
-    if (std::optional<WriteFailure> failed = write_out_gathered()) {
+    if (WriteAnswer failed = write_out_gathered()) {
       return failed;  // this request is never made: the run stops at the one that failed
     }
     if (bytes.size() > kBufferSize) {
-      std::optional<WriteFailure> failed = files_.write(handle, bytes, mark);
+      WriteAnswer failed = files_.write(handle, bytes, mark);
       if (!failed && watch_ != nullptr) {
         watch_->written(bytes);
       }
@@ -252,7 +251,7 @@ std::optional<WriteFailure> GatheredWrites::write_marked(FileHandle handle, std:
   return std::nullopt;
 }
 
-std::optional<WriteFailure> GatheredWrites::write_out(FileHandle handle) {
+WriteAnswer GatheredWrites::write_out(FileHandle handle) {
   if (handle != gathered_) {
     return files_.write_out(handle);
   }
@@ -260,7 +259,7 @@ std::optional<WriteFailure> GatheredWrites::write_out(FileHandle handle) {
 }
 
 std::optional<DosFailure> GatheredWrites::close(FileHandle handle) {
-  std::optional<WriteFailure> failed;
+  WriteAnswer failed;
   if (handle == gathered_) {
     failed = write_out_gathered();
     pending.fd = -1;
@@ -270,11 +269,11 @@ std::optional<DosFailure> GatheredWrites::close(FileHandle handle) {
   return failed ? std::optional(failed->failure) : closed;
 }
 
-std::optional<WriteFailure> GatheredWrites::write_out_gathered() {
+WriteAnswer GatheredWrites::write_out_gathered() {
   if (used_ == 0) {
     return std::nullopt;
   }
-  std::optional<WriteFailure> failed;
+  WriteAnswer failed;
   std::size_t written = 0;
   {
     const HeldSignals held;

@@ -40,9 +40,8 @@ class GatheredWrites final : public DosFiles {
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override {
     return files_.read(handle, buffer);
   }
-  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
-                                    RequestMark mark) override;
-  std::optional<WriteFailure> write_out(FileHandle handle) override;
+  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override;
+  WriteAnswer write_out(FileHandle handle) override;
   /// Writes out what is gathered first; a failure of that is the close's: bytes written lost.
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
@@ -63,10 +62,9 @@ class GatheredWrites final : public DosFiles {
   void gather(std::string_view bytes);
   /// Any request but one of 1 to 16 bytes that fits; kept out of write, so that the common case
   /// is a copy and no more.
-  [[gnu::noinline]] std::optional<WriteFailure> write_marked(FileHandle handle,
-                                                             std::string_view bytes,
-                                                             RequestMark mark);
-  std::optional<WriteFailure> write_out_gathered();
+  [[gnu::noinline]] WriteAnswer write_marked(FileHandle handle, std::string_view bytes,
+                                             RequestMark mark);
+  WriteAnswer write_out_gathered();
 
   DosFiles& files_;
   FileWatch* watch_;

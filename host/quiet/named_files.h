@@ -27,13 +27,10 @@ class NamedFiles final : public DosFiles {
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override {
     return files_.read(handle, buffer);
   }
-  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
-                                    RequestMark mark) override {
+  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override {
     return files_.write(handle, bytes, mark);
   }
-  std::optional<WriteFailure> write_out(FileHandle handle) override {
-    return files_.write_out(handle);
-  }
+  WriteAnswer write_out(FileHandle handle) override { return files_.write_out(handle); }
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override {
     return files_.close(handle);
   }

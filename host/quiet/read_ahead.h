@@ -25,13 +25,10 @@ class ReadAhead final : public DosFiles {
   DosResult<FileHandle> open_for_reading(std::string_view name) override;
   DosResult<FileHandle> create(std::string_view name) override { return files_.create(name); }
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override;
-  std::optional<WriteFailure> write(FileHandle handle, std::string_view bytes,
-                                    RequestMark mark) override {
+  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override {
     return files_.write(handle, bytes, mark);
   }
-  std::optional<WriteFailure> write_out(FileHandle handle) override {
-    return files_.write_out(handle);
-  }
+  WriteAnswer write_out(FileHandle handle) override { return files_.write_out(handle); }
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
 
  private:

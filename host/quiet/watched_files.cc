@@ -38,9 +38,8 @@ DosResult<std::size_t> WatchedFiles::read(FileHandle handle, std::span<char> buf
   return read;
 }
 
-std::optional<WriteFailure> WatchedFiles::write(FileHandle handle, std::string_view bytes,
-                                                RequestMark mark) {
-  const std::optional<WriteFailure> failure = files_.write(handle, bytes, mark);
+WriteAnswer WatchedFiles::write(FileHandle handle, std::string_view bytes, RequestMark mark) {
+  const WriteAnswer failure = files_.write(handle, bytes, mark);
   if (!failure && show_writes_ && handle == result_) {
     watch_.written(bytes);
   }

@@ -115,7 +115,7 @@ class Files {
   /// One write request of disk file `number`; its failure raised as that of its own request.
   void write_to_disk(int16_t number, host::FileHandle handle, std::string_view bytes) {
     if (!bytes.empty()) {
-      const std::optional<host::WriteFailure> failed = dos_.write(handle, bytes, request_mark());
+      const host::WriteAnswer failed = dos_.write(handle, bytes, request_mark());
       if (failed) [[unlikely]] {
         raise_failed_request(number, *failed);
       }

@@ -56,7 +56,7 @@ void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
 void Files::write_out_gathered() {
   for (FileEntry& entry : table_) {
     if (entry.mode == FileMode::output && entry.kind == FileKind::disk) {
-      const std::optional<host::WriteFailure> failed = dos_.write_out(entry.handle);
+      const host::WriteAnswer failed = dos_.write_out(entry.handle);
       if (failed) {
         raise_failed_request(entry.number, *failed);
       }

@@ -25,11 +25,10 @@ class EndlessFile : public host::DosFiles {
     }
     return buffer.size();
   }
-  std::optional<host::WriteFailure> write(host::FileHandle, std::string_view,
-                                          host::RequestMark) override {
+  host::WriteAnswer write(host::FileHandle, std::string_view, host::RequestMark) override {
     return std::nullopt;
   }
-  std::optional<host::WriteFailure> write_out(host::FileHandle) override { return std::nullopt; }
+  host::WriteAnswer write_out(host::FileHandle) override { return std::nullopt; }
   std::optional<host::DosFailure> close(host::FileHandle) override { return std::nullopt; }
 
  private:

@@ -44,8 +44,8 @@ host::DosResult<std::size_t> MemoryDosFiles::read(host::FileHandle handle, std::
   return count;
 }
 
-std::optional<host::WriteFailure> MemoryDosFiles::write(host::FileHandle handle,
-                                                        std::string_view bytes, host::RequestMark) {
+host::WriteAnswer MemoryDosFiles::write(host::FileHandle handle, std::string_view bytes,
+                                        host::RequestMark) {
   files_.at(open_.at(handle).name).append(bytes);
   return std::nullopt;
 }

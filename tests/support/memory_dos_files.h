@@ -21,9 +21,9 @@ class MemoryDosFiles final : public host::DosFiles {
   host::DosResult<host::FileHandle> open_for_reading(std::string_view name) override;
   host::DosResult<host::FileHandle> create(std::string_view name) override;
   host::DosResult<std::size_t> read(host::FileHandle handle, std::span<char> buffer) override;
-  std::optional<host::WriteFailure> write(host::FileHandle handle, std::string_view bytes,
-                                          host::RequestMark mark) override;
-  std::optional<host::WriteFailure> write_out(host::FileHandle) override { return std::nullopt; }
+  host::WriteAnswer write(host::FileHandle handle, std::string_view bytes,
+                          host::RequestMark mark) override;
+  host::WriteAnswer write_out(host::FileHandle) override { return std::nullopt; }
   /// Files open now: 0 once a run has ended, each closed once.
   std::size_t open_files() const { return open_.size(); }
   /// A close of a file open for writing from now on reports `failure`.

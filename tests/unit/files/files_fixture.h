@@ -35,14 +35,12 @@ class RecordingDosFiles : public host::DosFiles {
   host::DosResult<std::size_t> read(host::FileHandle handle, std::span<char> buffer) override {
     return real_.read(handle, buffer);
   }
-  std::optional<host::WriteFailure> write(host::FileHandle handle, std::string_view bytes,
-                                          host::RequestMark mark) override {
+  host::WriteAnswer write(host::FileHandle handle, std::string_view bytes,
+                          host::RequestMark mark) override {
     writes.emplace_back(bytes);
     return real_.write(handle, bytes, mark);
   }
-  std::optional<host::WriteFailure> write_out(host::FileHandle handle) override {
-    return real_.write_out(handle);
-  }
+  host::WriteAnswer write_out(host::FileHandle handle) override { return real_.write_out(handle); }
   std::optional<host::DosFailure> close(host::FileHandle handle) override {
     closed.push_back(handle);
     return real_.close(handle);

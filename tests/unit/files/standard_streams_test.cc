@@ -123,7 +123,7 @@ TEST_F(StandardStreams, AnOutputThatDoesNotWaitIsWaitedForAndKeepsItsFlags) {
             }
           }
         });
-        const std::optional<host::WriteFailure> failed = files.write(output.value(), bytes, 1);
+        const host::WriteAnswer failed = files.write(output.value(), bytes, 1);
         const bool closed = !files.close(output.value());
         ::close(STDOUT_FILENO);
         reader.join();

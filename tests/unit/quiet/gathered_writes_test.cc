@@ -64,7 +64,7 @@ RequestMark mark_at(const std::vector<Request>& requests, std::size_t at) {
 
 /// How a file's requests went: the first failure and whether it came from write_out.
 struct Outcome {
-  std::optional<WriteFailure> failure;
+  WriteAnswer failure;
   bool found_at_write_out = false;
 };
 
@@ -92,7 +92,7 @@ Outcome write_requests(DosFiles& files, const std::string& name,
   return outcome;
 }
 
-std::string told(const std::optional<WriteFailure>& failure) {
+std::string told(const WriteAnswer& failure) {
   if (!failure) {
     return "none";
   }
@@ -112,9 +112,9 @@ int check_under_limit(std::size_t limit, const std::vector<Request>& requests) {
   GatheredWrites gathered(files);
   const Outcome buffered = write_requests(gathered, "GATHERED", requests);
   const std::string all = joined(requests);
-  const std::optional<WriteFailure> expected =
-      limit < all.size() ? std::optional(WriteFailure{kDiskFull, mark_at(requests, limit)})
-                         : std::nullopt;
+  const WriteAnswer expected = limit < all.size()
+                                   ? WriteAnswer(WriteFailure{kDiskFull, mark_at(requests, limit)})
+                                   : std::nullopt;
   bool same = told(buffered.failure) == told(expected) && told(at_once.failure) == told(expected);
   same = same && TempDirectory::contents_of("GATHERED") == all.substr(0, limit);
   same = same && TempDirectory::contents_of("ATONCE") == all.substr(0, limit);
