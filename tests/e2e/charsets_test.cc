@@ -24,8 +24,6 @@ using Rows = std::vector<std::string>;
 
 constexpr auto kTimeout = 10s;
 const std::string kGenconv = GENCONV;
-constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
-constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
 // "Пункт 1" in CP866, as a .GEN header holds it.
 const std::string kHeader = "\x8F\xE3\xAD\xAA\xE2 1";
 

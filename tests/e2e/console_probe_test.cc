@@ -18,12 +18,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeout = 10s;
 const std::string kProbe = CONSOLE_PROBE;
-// "Имя исходного файла ? ": the typed text begins at column 23.
-constexpr std::string_view kPrompt = "Имя исходного файла ? ";
+// The typed text begins at column 23, behind the source prompt.
 
 TEST(ConsoleProbe, LineEditorOverTheTerminal) {
   PtySession session({kProbe, "input"});
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   ASSERT_TRUE(session.pump_until([&] { return session.cursor() == Position{1, 23}; }, kTimeout));
   EXPECT_TRUE(session.cursor_visible());
   EXPECT_FALSE(same_modes(session.modes(), session.modes_before())) << "raw while running";
@@ -46,7 +45,7 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + sixty.substr(0, 58), "89"}))
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kSourcePrompt) + sixty.substr(0, 58), "89"}))
       << dump(session);
   session.type("\x7f\x7f\x08");
   ASSERT_TRUE(session.pump_until(
@@ -55,7 +54,7 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + sixty.substr(0, 57), ""}))
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kSourcePrompt) + sixty.substr(0, 57), ""}))
       << dump(session);
 
   // Esc erases everything typed.
@@ -85,7 +84,7 @@ TEST(ConsoleProbe, LineEditorOverTheTerminal) {
 TEST(ConsoleProbe, KeysTypedBeforeTheStartRepliesAreKept) {
   PtySession session({kProbe, "input"});
   session.type("ab");
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.type("c\r");
   ASSERT_TRUE(session.wait_for_text(20, "[abc]", kTimeout)) << dump(session);
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
@@ -118,7 +117,7 @@ TEST(ConsoleProbe, FortyColumnsOnASixtyColumnTerminal) {
   PtyOptions sixty_columns;
   sixty_columns.columns = 60;
   PtySession session({kProbe, "input"}, sixty_columns);
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.type("abcdefghijklmnopqrstu");  // 18 fill row 1 to column 40, 3 wrap
   ASSERT_TRUE(session.pump_until(
       [&] {
@@ -126,7 +125,7 @@ TEST(ConsoleProbe, FortyColumnsOnASixtyColumnTerminal) {
       },
       kTimeout))
       << dump(session);
-  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kPrompt) + "abcdefghijklmnopqr", "stu"}))
+  EXPECT_EQ(session.rows(1, 2), (Rows{std::string(kSourcePrompt) + "abcdefghijklmnopqr", "stu"}))
       << dump(session);
   for (int column = 41; column <= 60; ++column) {
     EXPECT_EQ(session.cell(1, column).chars[0], 0u) << "column " << column << " was drawn";
@@ -159,7 +158,7 @@ TEST(ConsoleProbe, PauseLastsTwoSecondsAndLeavesKeysForTheShell) {
 
 TEST(ConsoleProbe, SigtermDuringInputRestoresTheTerminal) {
   PtySession session({kProbe, "input"});
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.send_signal(SIGTERM);
   const auto status = session.wait_for_exit(kTimeout);
   ASSERT_TRUE(status);
@@ -169,7 +168,7 @@ TEST(ConsoleProbe, SigtermDuringInputRestoresTheTerminal) {
 
 TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
   PtySession session({kProbe, "input"});
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.type("ab");
   ASSERT_TRUE(session.wait_for_text(1, "? ab", kTimeout));
   session.send_signal(SIGTSTP);
@@ -178,7 +177,8 @@ TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
   session.scribble("\x1b[2J\x1b[H$ ");  // the shell meanwhile
 
   session.send_signal(SIGCONT);
-  ASSERT_TRUE(session.wait_for_text(1, std::string(kPrompt) + "ab", kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, std::string(kSourcePrompt) + "ab", kTimeout))
+      << dump(session);
   EXPECT_FALSE(same_modes(session.modes(), session.modes_before()));
   session.type("c\r");
   ASSERT_TRUE(session.wait_for_text(20, "[abc]", kTimeout)) << dump(session);
@@ -190,7 +190,7 @@ TEST(ConsoleProbe, HangUpDuringInputEndsTheRun) {
   PtyOptions nohup;
   nohup.hangup_ignored = true;  // so the keyboard, not the signal, finds the terminal gone
   PtySession session({kProbe, "input"}, nohup);
-  ASSERT_TRUE(session.wait_for_text(1, kPrompt, kTimeout)) << dump(session);
+  ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.hang_up();
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
   EXPECT_EQ(session.error_output(), "");

@@ -17,8 +17,6 @@ using Rows = std::vector<std::string>;
 
 constexpr auto kTimeout = 10s;
 const std::string kGpnconv = GPNCONV;
-constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
-constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
 
 /// Runs `program` in a fresh directory, typing the two names as the prompts appear.
 class ConverterRun {

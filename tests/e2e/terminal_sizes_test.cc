@@ -26,8 +26,6 @@ using fakes::TempDirectory;
 constexpr auto kTimeout = 10s;
 const std::string kGpnconv = GPNCONV;
 const std::string kGenconv = GENCONV;
-constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
-constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
 const std::string kSource = "  1001  12.345  100.000\r\nEND\r\n";
 const std::string kResult = "  1001  12345.  100000.\r\nEND\r\n";
 

@@ -4,10 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/support/pty_session.h"
 
 namespace e2e {
+
+/// The two prompts as the emulator shows them, in UTF-8.
+inline constexpr std::string_view kSourcePrompt = "Имя исходного файла ? ";
+inline constexpr std::string_view kResultPrompt = "Имя результирующего файла ? ";
 
 /// The emulator's rows and cursor, for failure messages.
 std::string dump(const PtySession& session);
