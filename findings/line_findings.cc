@@ -20,6 +20,8 @@ constexpr std::size_t kTaken = 3;
 constexpr std::size_t kUnwritten = 2;
 /// gpnconv's fields stand two blanks apart.
 constexpr std::size_t kBlanksApart = 2;
+/// gpnconv's next scan starts two places behind the blank that ended a field.
+constexpr std::size_t kNextScanBehind = 2;
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -50,6 +52,16 @@ std::vector<Token> tokens_of(std::string_view line) {
     tokens.push_back({begin, at, static_cast<int>(tokens.size()) + 1});
   }
   return tokens;
+}
+
+/// How many of the characters a point at `at` takes are digits, counted from the first.
+int digits_behind_point(std::string_view line, std::size_t at) {
+  int digits = 0;
+  while (digits < static_cast<int>(kTaken) && at + 1 + digits < line.size() &&
+         is_digit(line[at + 1 + digits])) {
+    ++digits;
+  }
+  return digits;
 }
 
 /// Where the program moves points: behind gpnconv's first field, everywhere in genconv.
@@ -119,12 +131,7 @@ bool walk(Program program, std::string_view source, std::string_view result, Pla
     if (c == kPoint && i >= moved && !pending) {
       if (!point_in_field) {
         point_in_field = true;
-        int digits = 0;
-        while (digits < static_cast<int>(kTaken) && i + 1 + digits < source.size() &&
-               is_digit(source[i + 1 + digits])) {
-          ++digits;
-        }
-        places.point(i, digits);
+        places.point(i, digits_behind_point(source, i));
       }
       const std::string_view takes = source.substr(i + 1, kTaken);
       if (takes.find_first_not_of(kBlank) == std::string_view::npos) {
@@ -186,6 +193,94 @@ struct Places {
     }
   }
 };
+
+/// One field scan of the rule, by byte index: from `start` while the index stays below `last`
+/// (which may lie below zero), ended by a blank when `blank_ends`, each point it steps on put
+/// behind the kTaken bytes that follow. The source bytes of the field in the order written.
+struct Scanned {
+  bool at_blank = false;
+  std::size_t end = 0;  // the blank it stopped at, or the first index its advances reached past
+  std::vector<std::size_t> field;
+  std::vector<std::size_t> points;  // those it moved
+};
+
+Scanned scanned(std::string_view line, std::size_t start, std::ptrdiff_t last, bool blank_ends,
+                bool points_move) {
+  Scanned scan;
+  std::size_t at = start;
+  for (; static_cast<std::ptrdiff_t>(at) < last; ++at) {
+    if (blank_ends && line[at] == kBlank) {
+      scan.at_blank = true;
+      break;
+    }
+    if (points_move && line[at] == kPoint) {
+      for (std::size_t k = at + 1; k <= at + kTaken && k < line.size(); ++k) {
+        scan.field.push_back(k);
+      }
+      scan.field.push_back(at);
+      scan.points.push_back(at);
+      at += kTaken;
+    } else {
+      scan.field.push_back(at);
+    }
+  }
+  scan.end = at;
+  return scan;
+}
+
+/// Reads the line as the program's own scans do and, when what they write is `result`, tells
+/// `places` where each byte went and which points moved: of two equal bytes the one the rule
+/// kept, where the walk takes the first match (genconv's lone field is dropped but for what its
+/// second scan takes; gpnconv skips the byte behind a field's blank). Whether it told them.
+bool placed_by_rule(Program program, std::string_view source, std::string_view result,
+                    Places& places) {
+  std::string written;
+  std::vector<int> image(source.size(), kNowhere);
+  std::vector<std::size_t> moved;  // the points every scan moved, written or dropped
+  const auto scan = [&](std::size_t start, std::ptrdiff_t last, bool blank_ends,
+                        bool points_move = true) {
+    Scanned field = scanned(source, start, last, blank_ends, points_move);
+    moved.insert(moved.end(), field.points.begin(), field.points.end());
+    return field;
+  };
+  const auto write = [&](const Scanned& field) {
+    for (const std::size_t at : field.field) {
+      image[at] = static_cast<int>(written.size());
+      written.push_back(source[at]);
+    }
+  };
+  const auto length = static_cast<std::ptrdiff_t>(source.size());
+  if (program == Program::genconv) {
+    const Scanned first = scan(0, length - 2, true);
+    if (first.at_blank) {
+      write(first);
+      written.push_back(kBlank);
+    }
+    write(scan(first.end + 1, length, false));
+  } else {
+    const Scanned first = scan(kUnwritten, length, true, false);
+    if (!first.at_blank) {
+      return false;  // the message, and no line written
+    }
+    written.append(kBlanksApart, kBlank);
+    write(first);
+    written.append(kBlanksApart, kBlank);
+    const Scanned second = scan(first.end + kNextScanBehind, length, true);
+    if (second.at_blank) {
+      write(second);
+      written.append(kBlanksApart, kBlank);
+    }
+    write(scan(second.end + kNextScanBehind, length, true));
+  }
+  if (written != result) {
+    return false;
+  }
+  places.image = std::move(image);
+  for (const std::size_t at : moved) {
+    places.point(at, digits_behind_point(source, at));
+  }
+  return true;
+}
 
 std::string ordinal_field(int ordinal) {
   static constexpr std::array<const char*, 7> kWords = {"fourth", "fifth", "sixth", "seventh",
@@ -504,7 +599,9 @@ std::string analysed_line_findings(Program program, std::string_view source,
               token_of.begin() + static_cast<std::ptrdiff_t>(token.end), token.ordinal - 1);
   }
   Places walked{std::vector<int>(source.size(), kNowhere), tokens, token_of};
-  walk(program, source, result, walked);
+  if (!placed_by_rule(program, source, result, walked)) {
+    walk(program, source, result, walked);
+  }
   std::string findings;
   for (const Token& token : tokens) {
     const std::string part = token_part(program, source, result, walked, tokens, token);

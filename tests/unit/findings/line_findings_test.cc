@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -123,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "is dropped (a data line begins with two blanks)"},
         OddLine{"one blank before B", "  1 23  4", "  1  3  4",
                 "the \"2\" of \"23\" is dropped (fields must be two blanks apart)"},
+        OddLine{"one blank before a point: the point is not moved", "  1 .1.000  2",
+                "  1  1000.  2",
+                "the \".\" of \".1.000\" is dropped (fields must be two blanks apart)"},
         OddLine{"three blanks before B", "  1   23  4", "  1    3",
                 "the \"2\" of \"23\" is dropped (fields must be two blanks apart); \"4\" is "
                 "dropped (fields must be two blanks apart)"},
@@ -169,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         OddLine{"one character", "X", "", "\"X\" is dropped (a data line has two fields)"},
         OddLine{"two characters", "AB", "B",
                 "the \"A\" of \"AB\" is dropped (a data line has two fields)"},
+        OddLine{"one field whose last byte stands in it before", "abcb", "b",
+                "the \"abc\" of \"abcb\" is dropped (a data line has two fields)"},
+        OddLine{"one number whose last digit stands first", "101", "1",
+                "the \"10\" of \"101\" is dropped (a data line has two fields)"},
+        OddLine{"one field whose last digit stands twice", "12a2", "2",
+                "the \"12a\" of \"12a2\" is dropped (a data line has two fields)"},
         OddLine{"a blank in the last two positions", "A 1", "1", "\"A\" is dropped"},
         OddLine{"two points in a row", "1..23 45", "1.23. 45",
                 "\"1..23\" has no digit behind its point: already converted?"},
@@ -288,6 +299,170 @@ TEST(Findings, TheQuickLooksTakeOnlyDigitsBehindAPoint) {
         expect_the_quick_look_agrees(program, line, result);
       }
     }
+  }
+}
+
+// One field scan as the programs' description gives it, by position from 1: the positions of
+// the field text's characters in the order written, where the scan ended, and whether at a blank.
+struct Scan {
+  bool at_blank = false;
+  int end = 0;
+  std::vector<int> field;
+};
+
+Scan scan_field(const std::string& line, int start, int last, bool blank_ends, bool shifts) {
+  Scan scan;
+  int position = start;
+  for (; position <= last; ++position) {
+    const char c = line[static_cast<std::size_t>(position - 1)];
+    if (blank_ends && c == ' ') {
+      scan.at_blank = true;
+      break;
+    }
+    if (shifts && c == '.') {
+      const int taken_to = std::min(position + 3, static_cast<int>(line.size()));
+      for (int taken = position + 1; taken <= taken_to; ++taken) {
+        scan.field.push_back(taken);
+      }
+      scan.field.push_back(position);
+      position += 3;
+    } else {
+      scan.field.push_back(position);
+    }
+  }
+  scan.end = position;
+  return scan;
+}
+
+// What a program writes for a data line, and which of the line's bytes it writes; nothing for a
+// gpnconv line whose first scan runs off (the message ends the run).
+struct RuleWritten {
+  std::string line;
+  std::vector<bool> written;
+};
+
+std::optional<RuleWritten> written_by_rule(findings::Program program, const std::string& line) {
+  RuleWritten out{"", std::vector<bool>(line.size(), false)};
+  const auto write = [&](const Scan& scan) {
+    for (const int position : scan.field) {
+      out.line.push_back(line[static_cast<std::size_t>(position - 1)]);
+      out.written[static_cast<std::size_t>(position - 1)] = true;
+    }
+  };
+  const int length = static_cast<int>(line.size());
+  if (program == findings::Program::genconv) {
+    const Scan first = scan_field(line, 1, length - 2, true, true);
+    if (first.at_blank) {
+      write(first);
+      out.line += " ";
+    }
+    write(scan_field(line, first.end + 1, length, false, true));
+    return out;
+  }
+  const Scan first = scan_field(line, 3, length, true, false);
+  if (!first.at_blank) {
+    return std::nullopt;
+  }
+  out.line += "  ";
+  write(first);
+  out.line += "  ";
+  const Scan second = scan_field(line, first.end + 2, length, true, true);
+  if (second.at_blank) {
+    write(second);
+    out.line += "  ";
+  }
+  write(scan_field(line, second.end + 2, length, true, true));
+  return out;
+}
+
+// For each run of bytes other than blanks that lost some, the words that name what it lost.
+std::vector<std::string> dropped_as_named(const std::string& line, const RuleWritten& rule) {
+  std::vector<std::string> named;
+  for (std::size_t at = 0; at < line.size();) {
+    if (line[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::string token;
+    std::string dropped;
+    for (; at < line.size() && line[at] != ' '; ++at) {
+      token.push_back(line[at]);
+      if (!rule.written[at]) {
+        dropped.push_back(line[at]);
+      }
+    }
+    if (dropped == token) {
+      named.push_back(findings::quoted(token) + " is dropped");
+    } else if (!dropped.empty()) {
+      named.push_back("the " + findings::quoted(dropped) + " of " + findings::quoted(token) +
+                      " is dropped");
+    }
+  }
+  return named;
+}
+
+std::size_t times_in(const std::string& text, const std::string& words) {
+  std::size_t times = 0;
+  for (std::size_t at = text.find(words); at != std::string::npos;
+       at = text.find(words, at + words.size())) {
+    ++times;
+  }
+  return times;
+}
+
+// Seeded lines of one to three fields of few bytes (so that bytes stand twice), a file of them
+// for each program run through it: the findings name, field by field, exactly the bytes the rule
+// did not write.
+TEST(Findings, TheDroppedBytesNamedAreTheBytesTheRuleDropped) {
+  static constexpr std::string_view kBytes = "01ab..\t";
+  std::mt19937 random(20261221);
+  for (const findings::Program program : {findings::Program::gpnconv, findings::Program::genconv}) {
+    const bool gpnconv = program == findings::Program::gpnconv;
+    std::vector<std::string> lines;
+    std::vector<RuleWritten> written;
+    while (lines.size() < 2000) {
+      // gpnconv's data lines begin with two blanks, genconv's with a field.
+      std::string line(random() % 4 == 0 ? random() % 4 : gpnconv ? 2 : 0, ' ');
+      for (std::size_t fields = 1 + random() % 3; fields > 0; --fields) {
+        for (std::size_t length = 1 + random() % 5; length > 0; --length) {
+          line.push_back(kBytes[random() % kBytes.size()]);
+        }
+        line.append(fields > 1 ? 1 + random() % 3 : random() % 2, ' ');
+      }
+      if (std::optional<RuleWritten> rule = written_by_rule(program, line)) {
+        lines.push_back(line);
+        written.push_back(*std::move(rule));
+      }
+    }
+    // genconv's first line is a header.
+    std::string source = gpnconv ? "" : "H\r\n";
+    std::string expected = source;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      source += lines[at] + "\r\n";
+      expected += written[at].line + "\r\n";
+    }
+    const std::string ends = gpnconv ? "END\r\n" : "END\r\nEND\r\n";
+    const Checked checked = gpnconv ? checked_run<gpnconv::GpnConverter>(source + ends)
+                                    : checked_run<genconv::GenConverter>(source + ends);
+    ASSERT_EQ(checked.result, expected + ends);
+    std::vector<std::string> found(lines.size());
+    for (const Finding& finding : checked.findings) {
+      found.at(static_cast<std::size_t>(finding.line - (gpnconv ? 1 : 2))) = finding.text;
+    }
+    int lines_with_drops = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      const std::vector<std::string> named = dropped_as_named(lines[at], written[at]);
+      lines_with_drops += named.empty() ? 0 : 1;
+      const std::string context = findings::quoted(lines[at]) + " -> " +
+                                  findings::quoted(written[at].line) + ": " + found[at];
+      std::size_t from = 0;
+      for (const std::string& words : named) {
+        from = found[at].find(words, from);
+        ASSERT_NE(from, std::string::npos) << context << "\nnot named: " << words;
+      }
+      EXPECT_EQ(times_in(found[at], " is dropped"), named.size()) << context;
+    }
+    EXPECT_GT(lines_with_drops, 500);  // the lines do reach the dropping rules
   }
 }
 
