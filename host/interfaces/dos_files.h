@@ -96,6 +96,8 @@ class WriteAnswer {
 };
 static_assert(sizeof(WriteAnswer) == 16);
 
+class GatheringRoom;
+
 /// The DOS file services. Names are CP866 bytes as the services made them.
 class DosFiles {
  public:
@@ -118,6 +120,9 @@ class DosFiles {
   /// that bytes written were lost (a network or FUSE file system tells at close what it could
   /// not store): a write fault, or a full disk.
   [[nodiscard]] virtual std::optional<DosFailure> close(FileHandle handle) = 0;
+  /// Where small requests to the file whose requests are gathered may be copied straight in, as
+  /// write would take them; none where nothing is gathered.
+  virtual GatheringRoom* gathering_room() { return nullptr; }
 };
 
 }  // namespace host

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <iterator>
 
 #include "host/ending_signals/ending_signals.h"
 #include "host/posix_io/errno_failures.h"
@@ -19,19 +18,23 @@
 namespace host {
 namespace {
 
-// What the ending signals' handlers write out: `bytes` from `written` to `complete`, the whole
-// requests the file does not have yet. Changed only where no handler runs between a write and
-// the count it gave being kept.
+// What the ending signals' handlers write out: `bytes` from `written` to where `complete` says,
+// the whole requests the file does not have yet. Changed only where no handler runs between a
+// write and the count it gave being kept.
 struct Pending {
   std::atomic<int> fd{-1};
   std::atomic<const char*> bytes{nullptr};
   std::atomic<std::size_t> written{0};
-  std::atomic<std::size_t> complete{0};
+  std::atomic<const std::atomic<char*>*> complete{nullptr};
   // A pipe or a device, which may make a writer wait: written in pieces of PIPE_BUF, each taken
   // whole once poll says it can be.
   std::atomic<bool> may_wait{false};
 };
 Pending pending;
+
+std::size_t complete_size() {
+  return static_cast<std::size_t>(pending.complete.load()->load() - pending.bytes);
+}
 
 struct Handlers {
   struct sigaction previous[NSIG] {};
@@ -69,7 +72,7 @@ void write_what_is_complete() {
   }
   const char* bytes = pending.bytes;
   std::size_t written = pending.written;
-  const std::size_t complete = pending.complete;
+  const std::size_t complete = complete_size();
   while (written < complete && takes_a_piece_now(fd)) {
     const ssize_t count = ::write(fd, bytes + written, piece_size(complete - written));
     if (count > 0) {
@@ -117,7 +120,7 @@ class HeldSignals {
 std::optional<DosFailure> write_pending(const HeldSignals& held) {
   const int fd = pending.fd;
   const char* bytes = pending.bytes;
-  const std::size_t complete = pending.complete;
+  const std::size_t complete = complete_size();
   std::size_t written = pending.written;
   while (written < complete) {
     if (pending.may_wait) {
@@ -148,7 +151,8 @@ GatheredWrites::GatheredWrites(DosFiles& files, FileWatch* watch)
     : files_(files),
       watch_(watch),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      runs_(std::make_unique_for_overwrite<MarkedRun[]>(kMaxRuns)) {
+      runs_(std::make_unique_for_overwrite<GatheringRoom::Run[]>(kMaxRuns)),
+      room_(buffer_.get(), kBufferSize, runs_.get(), kMaxRuns) {
   struct sigaction action {};
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
@@ -162,7 +166,7 @@ GatheredWrites::GatheredWrites(DosFiles& files, FileWatch* watch)
 }
 
 GatheredWrites::~GatheredWrites() {
-  if (gathered_ >= 0) {
+  if (room_.handle() >= 0) {
     write_out_gathered();
     pending.fd = -1;
   }
@@ -175,63 +179,25 @@ GatheredWrites::~GatheredWrites() {
 
 DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
   const DosResult<FileHandle> made = files_.create(name);
-  if (made.failed() || gathered_ >= 0) {
+  if (made.failed() || room_.handle() >= 0) {
     return made;
   }
-  gathered_ = made.value();
+  room_.set_handle(made.value());
   struct stat status {};
-  pending.may_wait = ::fstat(gathered_, &status) != 0 || !S_ISREG(status.st_mode);
-  pending.bytes = buffer_.get();
+  pending.may_wait = ::fstat(made.value(), &status) != 0 || !S_ISREG(status.st_mode);
+  pending.bytes = room_.bytes();
   pending.written = 0;
-  pending.complete = 0;
-  pending.fd = gathered_;
+  pending.complete = &room_.end_of_requests();
+  pending.fd = made.value();
   return made;
-}
-
-WriteAnswer GatheredWrites::write(FileHandle handle, std::string_view bytes, RequestMark mark) {
-  // Nearly every request is a few bytes that fit: copies of a fixed size that overlap, and a
-  // new run when its statement is another. Anything else goes out of line, so that this path
-  // calls nothing and keeps no frame.
-  const std::size_t size = bytes.size();
-  if (handle == gathered_ && size - 1 <= 15 && size <= kBufferSize - used_ &&
-      (mark == last_mark_ || run_count_ < kMaxRuns)) [[likely]] {
-    if (mark != last_mark_) {
-      runs_[run_count_++] = {used_, mark};
-      last_mark_ = mark;
-    }
-    char* into = buffer_.get() + used_;
-    const char* from = bytes.data();
-    if (size >= 8) {
-      std::memcpy(into, from, 8);
-      std::memcpy(into + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-      std::memcpy(into, from, 4);
-      std::memcpy(into + size - 4, from + size - 4, 4);
-    } else if (size >= 2) {
-      std::memcpy(into, from, 2);
-      std::memcpy(into + size - 2, from + size - 2, 2);
-    } else {
-      *into = *from;  // a blank between two values
-    }
-    used_ += size;
-    pending.complete.store(used_, std::memory_order_release);
-    return std::nullopt;
-  }
-  return write_marked(handle, bytes, mark);
-}
-
-void GatheredWrites::gather(std::string_view bytes) {
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-  pending.complete.store(used_, std::memory_order_release);
 }
 
 WriteAnswer GatheredWrites::write_marked(FileHandle handle, std::string_view bytes,
                                          RequestMark mark) {
-  if (handle != gathered_) {
+  if (handle != room_.handle()) {
     return files_.write(handle, bytes, mark);
   }
-  if (bytes.size() > kBufferSize - used_ || (mark != last_mark_ && run_count_ == kMaxRuns)) {
+  if (!room_.fits(bytes.size(), mark)) {
     if (WriteAnswer failed = write_out_gathered()) {
       return failed;  // this request is never made: the run stops at the one that failed
     }
@@ -243,16 +209,12 @@ WriteAnswer GatheredWrites::write_marked(FileHandle handle, std::string_view byt
       return failed;
     }
   }
-  if (mark != last_mark_) {
-    runs_[run_count_++] = {used_, mark};
-    last_mark_ = mark;
-  }
-  gather(bytes);
+  room_.gather(bytes, mark);
   return std::nullopt;
 }
 
 WriteAnswer GatheredWrites::write_out(FileHandle handle) {
-  if (handle != gathered_) {
+  if (handle != room_.handle()) {
     return files_.write_out(handle);
   }
   return write_out_gathered();
@@ -260,17 +222,17 @@ WriteAnswer GatheredWrites::write_out(FileHandle handle) {
 
 std::optional<DosFailure> GatheredWrites::close(FileHandle handle) {
   WriteAnswer failed;
-  if (handle == gathered_) {
+  if (handle == room_.handle()) {
     failed = write_out_gathered();
     pending.fd = -1;
-    gathered_ = -1;
+    room_.set_handle(-1);
   }
   const std::optional<DosFailure> closed = files_.close(handle);
   return failed ? std::optional(failed->failure) : closed;
 }
 
 WriteAnswer GatheredWrites::write_out_gathered() {
-  if (used_ == 0) {
+  if (room_.used() == 0) {
     return std::nullopt;
   }
   WriteAnswer failed;
@@ -281,23 +243,16 @@ WriteAnswer GatheredWrites::write_out_gathered() {
       if (errno == EPIPE) {
         cause_ = FailureCause::reader_gone;
       }
-      // The run that holds the first byte the file did not take: the last to begin at or before
-      // it (the first begins at 0).
-      const MarkedRun* behind = std::upper_bound(
-          runs_.get(), runs_.get() + run_count_, pending.written.load(),
-          [](std::size_t offset, const MarkedRun& marked) { return offset < marked.start; });
-      failed = WriteFailure{*failure, std::prev(behind)->mark};
+      // The request that holds the first byte the file did not take.
+      failed = WriteFailure{*failure, room_.mark_at(pending.written)};
     }
     written = pending.written;
-    used_ = 0;
-    run_count_ = 0;
-    last_mark_ = kNoMark;
+    room_.clear();
     pending.written = 0;
-    pending.complete = 0;
   }
   // The buffer keeps its bytes until the next request is gathered.
   if (watch_ != nullptr) {
-    watch_->written({buffer_.get(), written});
+    watch_->written({room_.bytes(), written});
   }
   return failed;
 }

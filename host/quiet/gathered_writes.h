@@ -9,6 +9,7 @@
 #include "host/interfaces/dos_files.h"
 #include "host/interfaces/failure_cause.h"
 #include "host/interfaces/file_watch.h"
+#include "host/interfaces/gathering_room.h"
 
 namespace host {
 
@@ -27,6 +28,8 @@ class GatheredWrites final : public DosFiles {
  public:
   /// As much as a pipe holds: one write fills it.
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  /// Runs of requests under one mark it keeps: used up, they are written out as a full buffer is.
+  static constexpr std::size_t kMaxRuns = kBufferSize / 8;
 
   explicit GatheredWrites(DosFiles& files, FileWatch* watch = nullptr);
   ~GatheredWrites() override;
@@ -40,40 +43,31 @@ class GatheredWrites final : public DosFiles {
   DosResult<std::size_t> read(FileHandle handle, std::span<char> buffer) override {
     return files_.read(handle, buffer);
   }
-  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override;
+  WriteAnswer write(FileHandle handle, std::string_view bytes, RequestMark mark) override {
+    if (handle == room_.handle() && room_.take(bytes, mark)) [[likely]] {
+      return std::nullopt;
+    }
+    return write_marked(handle, bytes, mark);
+  }
   WriteAnswer write_out(FileHandle handle) override;
   /// Writes out what is gathered first; a failure of that is the close's: bytes written lost.
   [[nodiscard]] std::optional<DosFailure> close(FileHandle handle) override;
+  /// The buffer of the first file created.
+  GatheringRoom* gathering_room() override { return &room_; }
 
   /// Why writing out the gathered requests last failed, where that is known.
   FailureCause failure_cause() const { return cause_; }
 
  private:
-  /// Requests that follow one another under one mark, as one: where the first of them begins.
-  struct MarkedRun {
-    std::size_t start;
-    RequestMark mark;
-  };
-  static constexpr std::size_t kMaxRuns = kBufferSize / 8;
-  /// No request's mark: the next request begins a run.
-  static constexpr RequestMark kNoMark = ~RequestMark{0};
-
-  /// A request the buffer has room for.
-  void gather(std::string_view bytes);
-  /// Any request but one of 1 to 16 bytes that fits; kept out of write, so that the common case
-  /// is a copy and no more.
-  [[gnu::noinline]] WriteAnswer write_marked(FileHandle handle, std::string_view bytes,
-                                             RequestMark mark);
+  /// Any request the room did not take.
+  WriteAnswer write_marked(FileHandle handle, std::string_view bytes, RequestMark mark);
   WriteAnswer write_out_gathered();
 
   DosFiles& files_;
   FileWatch* watch_;
-  FileHandle gathered_ = -1;
   std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
-  RequestMark last_mark_ = kNoMark;
-  std::unique_ptr<MarkedRun[]> runs_;
-  std::size_t run_count_ = 0;
+  std::unique_ptr<GatheringRoom::Run[]> runs_;
+  GatheringRoom room_;
   FailureCause cause_ = FailureCause::unknown;
 };
 

@@ -31,7 +31,8 @@ Files::Files(ErrorChannel& errors, TextStorage& texts, Console& console, host::D
       console_(console),
       dos_(dos),
       serial_ports_(serial_ports),
-      printers_(errors, printers) {}
+      printers_(errors, printers),
+      room_(dos.gathering_room()) {}
 
 void Files::open_file(std::string_view name, FileMode mode, int16_t number) {
   try {
@@ -108,6 +109,7 @@ std::optional<int16_t> Files::close_all_files() noexcept {
   }
   table_.clear();
   last_disk_written_ = {};
+  gathered_number_ = kNoNumber;
   return lost;
 }
 

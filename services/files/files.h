@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/interfaces/dos_files.h"
+#include "host/interfaces/gathering_room.h"
 #include "host/interfaces/printer.h"
 #include "host/interfaces/serial_ports.h"
 #include "services/console/console.h"
@@ -104,8 +105,12 @@ class Files {
   enum class Piece { text, line_end };
   void write(int16_t number, std::string_view bytes, Piece piece);
   /// The write request when `number` is the disk file written last, which needs no look in the
-  /// table; false, with nothing done, for any other file. Inline, as most requests are these.
+  /// table; false, with nothing done, for any other file. Inline, as most requests are these,
+  /// and most of them go straight into the room of the file the host gathers.
   bool write_to_last_disk_file(int16_t number, std::string_view bytes) {
+    if (number == gathered_number_ && room_->take(bytes, request_mark())) [[likely]] {
+      return true;
+    }
     if (number != last_disk_written_.number || number == 0) [[unlikely]] {
       return false;
     }
@@ -148,6 +153,11 @@ class Files {
     host::FileHandle handle = -1;
   };
   DiskOutput last_disk_written_;
+  /// Where the host gathers the requests of one file, if it does.
+  host::GatheringRoom* const room_;
+  /// The disk file written last when its requests are gathered in `room_`; else no number.
+  int32_t gathered_number_ = kNoNumber;
+  static constexpr int32_t kNoNumber = INT32_MIN;
   /// The file and line last read, as a request's mark holds them below the statement's line;
   /// 0 when no line was read.
   host::RequestMark read_mark_ = 0;

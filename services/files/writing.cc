@@ -19,6 +19,7 @@ void Files::write_entry(int16_t number, std::string_view bytes, Piece piece) {
   FileEntry& entry = entry_for(number, FileMode::output);
   if (entry.kind == FileKind::disk) {
     last_disk_written_ = {number, entry.handle};
+    gathered_number_ = room_ != nullptr && entry.handle == room_->handle() ? number : kNoNumber;
     write_to_disk(number, entry.handle, bytes);
     return;
   }

@@ -149,6 +149,29 @@ TEST(GatheredWrites, FailsAtTheRequestWhoseBytesDidNotFitAndKeepsWhatFitted) {
   }
 }
 
+// Requests of two bytes, each under a mark of its own, use up the runs long before the buffer:
+// they are written out then as at a full buffer, and a failure is still its own request's.
+TEST(GatheredWrites, FailsAtItsOwnRequestWhenTheMarksFilledTheRuns) {
+  std::vector<Request> requests;
+  for (std::size_t i = 0; i < 2 * GatheredWrites::kMaxRuns + 10; ++i) {
+    requests.push_back({{static_cast<char>('a' + i % 26), static_cast<char>('A' + i % 26)},
+                        static_cast<RequestMark>(5000 + i)});
+  }
+  const std::size_t runs_bytes = 2 * GatheredWrites::kMaxRuns;
+  std::vector<std::size_t> limits;
+  for (std::size_t around : {runs_bytes, 2 * runs_bytes}) {
+    for (std::size_t limit = around - 5; limit <= around + 5; ++limit) {
+      limits.push_back(limit);
+    }
+  }
+  limits.push_back(2 * runs_bytes + 20);  // all fits
+  for (std::size_t limit : limits) {
+    TempDirectory directory;
+    EXPECT_EQ(HelperProcess([&] { return check_under_limit(limit, requests); }).wait(), 0)
+        << "limit " << limit;
+  }
+}
+
 // What a watch is shown of the bytes written, kept whole.
 struct ShownBytes final : FileWatch {
   std::string written_bytes;
