@@ -111,7 +111,7 @@ class Files {
     if (number == gathered_number_ && room_->take(bytes, request_mark())) [[likely]] {
       return true;
     }
-    if (number != last_disk_written_.number || number == 0) [[unlikely]] {
+    if (number != last_disk_written_.number) [[unlikely]] {
       return false;
     }
     write_to_disk(number, last_disk_written_.handle, bytes);
@@ -134,7 +134,7 @@ class Files {
   }
   /// Raises `failed`, a write of file `number`, at the line and with the line last read of the
   /// request it names.
-  [[noreturn]] void raise_failed_request(int16_t number, const host::WriteFailure& failed);
+  [[noreturn]] void raise_failed_request(int16_t number, host::WriteFailure failed);
   void write_entry(int16_t number, std::string_view bytes, Piece piece);
   /// A failed request raises its failure, a short one 61.
   void take_write_result(const host::DosResult<std::size_t>& written, std::size_t size);
@@ -146,10 +146,11 @@ class Files {
   host::SerialPorts& serial_ports_;
   PrinterOutput printers_;
   std::vector<FileEntry> table_;
-  /// The disk file written last, so that its next request needs no look in the table; number
-  /// 0 when there is none.
+  /// No file's number: nothing written yet, or no file gathered.
+  static constexpr int32_t kNoNumber = INT32_MIN;
+  /// The disk file written last, so that its next request needs no look in the table.
   struct DiskOutput {
-    int16_t number = 0;
+    int32_t number = kNoNumber;
     host::FileHandle handle = -1;
   };
   DiskOutput last_disk_written_;
@@ -157,7 +158,6 @@ class Files {
   host::GatheringRoom* const room_;
   /// The disk file written last when its requests are gathered in `room_`; else no number.
   int32_t gathered_number_ = kNoNumber;
-  static constexpr int32_t kNoNumber = INT32_MIN;
   /// The file and line last read, as a request's mark holds them below the statement's line;
   /// 0 when no line was read.
   host::RequestMark read_mark_ = 0;

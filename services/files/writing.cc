@@ -65,7 +65,7 @@ void Files::write_out_gathered() {
   }
 }
 
-void Files::raise_failed_request(int16_t number, const host::WriteFailure& failed) {
+void Files::raise_failed_request(int16_t number, host::WriteFailure failed) {
   errors_.set_current_line(static_cast<int16_t>(failed.mark >> 48));
   read_mark_ = failed.mark & 0xFFFF'FFFF'FFFFu;
   failed_ = FileConcerned{number, FileOperation::write};
