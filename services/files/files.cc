@@ -60,6 +60,7 @@ void Files::open_entry(std::string_view name, FileMode mode, int16_t number) {
     entry.unit = device->unit;
   }
   // Room in the table first, so that nothing opened below can be left without an entry.
+  buffered_read_ = {};  // the table may move
   table_.reserve(table_.size() + 1);
   if (entry.kind == FileKind::disk) {
     try {
@@ -109,6 +110,7 @@ std::optional<int16_t> Files::close_all_files() noexcept {
   }
   table_.clear();
   last_disk_written_ = {};
+  buffered_read_ = {};
   gathered_number_ = kNoNumber;
   return lost;
 }

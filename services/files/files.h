@@ -94,7 +94,14 @@ class Files {
   void read_entry_line(int16_t number, Text& line);
   [[noreturn]] void raise(host::DosFailure failure);
 
-  void read_buffered_line(FileEntry& entry, Text& into);
+  [[gnu::always_inline]] inline void read_buffered_line(FileEntry& entry, Text& into);
+  /// Out of line, so that a line the block holds whole is read with no frame to speak of.
+  [[gnu::noinline]] void read_line_in_pieces(FileEntry& entry, Text& into);
+  /// The line read counted, and the read mark set to it.
+  void count_line_read(int16_t number, FileEntry& entry) {
+    read_mark_ = static_cast<host::RequestMark>(static_cast<uint16_t>(number)) << 32 |
+                 static_cast<uint32_t>(++entry.lines_read);
+  }
   void read_typed_line(FileEntry& entry, Text& into);
   char next_byte(FileEntry& entry);
   void skip_line_feeds(FileEntry& entry);
@@ -154,6 +161,12 @@ class Files {
     host::FileHandle handle = -1;
   };
   DiskOutput last_disk_written_;
+  /// The disk file or port read last, so that its next line needs no look in the table.
+  struct BufferedInput {
+    int32_t number = kNoNumber;
+    FileEntry* entry = nullptr;
+  };
+  BufferedInput buffered_read_;
   /// Where the host gathers the requests of one file, if it does.
   host::GatheringRoom* const room_;
   /// The disk file written last when its requests are gathered in `room_`; else no number.

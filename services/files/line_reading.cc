@@ -23,7 +23,12 @@ Text Files::read_line(int16_t number) {
 
 void Files::read_line(int16_t number, Text& line) {
   try {
-    read_entry_line(number, line);
+    if (number == buffered_read_.number) [[likely]] {
+      read_buffered_line(*buffered_read_.entry, line);
+      count_line_read(number, *buffered_read_.entry);
+    } else {
+      read_entry_line(number, line);
+    }
   } catch (const RaisedError&) {
     failed_ = FileConcerned{number, FileOperation::read};
     throw;
@@ -35,6 +40,7 @@ void Files::read_entry_line(int16_t number, Text& line) {
   switch (entry.kind) {
     case FileKind::disk:
     case FileKind::serial_port:
+      buffered_read_ = {number, &entry};
       read_buffered_line(entry, line);
       break;
     case FileKind::keyboard:
@@ -45,8 +51,7 @@ void Files::read_entry_line(int16_t number, Text& line) {
     case FileKind::printer:
       errors_.raise_error(kBadFileMode);
   }
-  read_mark_ = static_cast<host::RequestMark>(static_cast<uint16_t>(number)) << 32 |
-               static_cast<uint32_t>(++entry.lines_read);
+  count_line_read(number, entry);
 }
 
 // A CR ends the line unless it follows an LF; an LF is an ordinary byte. The end-of-file mark
@@ -66,6 +71,12 @@ void Files::read_buffered_line(FileEntry& entry, Text& into) {
       return;
     }
   }
+  read_line_in_pieces(entry, into);
+}
+
+// A line the block does not hold whole, a byte and the run behind it at a time.
+void Files::read_line_in_pieces(FileEntry& entry, Text& into) {
+  InputBuffer& input = entry.input;
   std::array<char, kMaxLineLength> line;
   std::size_t length = 0;
   for (;;) {

@@ -132,6 +132,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {"v", k254.substr(1) + "\n\r", "\nz"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
+// Each file goes on where it was, and counts its own lines, whichever file was read or opened
+// between: the table of open files grows (and may move) under the one read last.
+TEST_F(LineReading, EachFileGoesOnWhereItWasWhateverIsReadOrOpenedBetween) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) {
+    std::string bytes;
+    for (int line = 1; line <= 4; ++line) {
+      bytes += std::string(name, 1) + std::to_string(line) + "\r\n";
+    }
+    write_file(name, bytes);
+  }
+  struct Step {
+    const char* open;  // a file to open before reading, or none
+    int16_t number;
+    std::string line;
+    int32_t lines_read;
+  };
+  const std::vector<Step> steps = {
+      {"a.txt", 1, "a1", 1}, {nullptr, 1, "a2", 2}, {"b.txt", 2, "b1", 1}, {nullptr, 1, "a3", 3},
+      {"c.txt", 3, "c1", 1}, {nullptr, 2, "b2", 2}, {"d.txt", 1, "a4", 4}, {nullptr, 4, "d1", 1},
+      {"e.txt", 4, "d2", 2}, {nullptr, 5, "e1", 1}, {nullptr, 3, "c2", 2}, {nullptr, 5, "e2", 2},
+  };
+  int16_t next_number = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.number) + " " + step.line);
+    if (step.open != nullptr) {
+      files.open_file(step.open, FileMode::input, next_number++);
+    }
+    EXPECT_EQ(std::string(files.read_line(step.number).bytes()), step.line);
+    const std::optional<LineRead> last = files.last_line_read();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->number, step.number);
+    EXPECT_EQ(last->line, step.lines_read);
+  }
+}
+
 TEST_F(LineReading, AShortReadFromAPipeIsNotTheEnd) {
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   const std::string line(60, 'p');
