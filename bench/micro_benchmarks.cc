@@ -29,8 +29,6 @@ constexpr std::string_view kGpnLines =
     "  -33.013  651.113  -3.867\r\n";
 constexpr std::string_view kGpnLine = "  -279.807  2314.760  421.255";
 constexpr std::string_view kGenLine = "7235.386 39.246";
-// Enough for a scan's own steps, too little for what no_step_can_fail asks: one step at a time.
-constexpr std::size_t kNearlyFullStorage = 24;
 
 /// The services a line is read and written through, over host stand-ins.
 struct Services {
@@ -87,23 +85,29 @@ ScanCase scan_case(int index) {
   }
 }
 
-void scan_field(benchmark::State& state) {
-  const ScanCase c = scan_case(static_cast<int>(state.range(0)));
+/// `scan` of the case again and again, from an emptied field text.
+template <typename Scan>
+void scan_repeatedly(benchmark::State& state, const ScanCase& c, Scan scan) {
   services::ErrorChannel errors;
-  services::TextStorage texts{
-      errors, state.range(1) != 0 ? kNearlyFullStorage : services::kTextStorageBytes};
+  services::TextStorage texts{errors};
   Text field_text;
   Text current_char;
   for (auto _ : state) {
     field_text = {};
-    const convert::ScanEnd end =
-        convert::scan_field(errors, texts, c.line, c.scan, field_text, current_char);
-    benchmark::DoNotOptimize(end);
+    benchmark::DoNotOptimize(scan(errors, texts, c.line, c.scan, field_text, current_char));
   }
 }
-BENCHMARK(scan_field)
-    ->ArgNames({"scan", "storage_nearly_full"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
+
+void scan_field(benchmark::State& state) {
+  const ScanCase c = scan_case(static_cast<int>(state.range(0)));
+  if (state.range(1) != 0) {
+    // One step at a time, as a scan goes when the storage is nearly full.
+    scan_repeatedly(state, c, [](auto&... args) { return convert::scan_step_by_step(args...); });
+  } else {
+    scan_repeatedly(state, c, [](auto&... args) { return convert::scan_field(args...); });
+  }
+}
+BENCHMARK(scan_field)->ArgNames({"scan", "step_by_step"})->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}});
 
 }  // namespace
 

@@ -35,6 +35,20 @@ Text::Text(Text&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)) {}
 
+bool Text::grow_room(std::size_t more) {
+  const std::size_t capacity = std::max({size_ + more, 2 * capacity_, kLeastRoom});
+  std::unique_ptr<char[]> room(new (std::nothrow) char[capacity]);
+  if (room == nullptr) {
+    return false;
+  }
+  if (size_ != 0) {
+    std::memcpy(room.get(), room_.get(), size_);
+  }
+  room_ = std::move(room);
+  capacity_ = capacity;
+  return true;
+}
+
 bool Text::store_in_larger_room(std::string_view kept, std::string_view more) {
   const std::size_t size = kept.size() + more.size();
   // Grown at least twofold, so that a value built a character at a time is copied seldom.

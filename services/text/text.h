@@ -125,6 +125,8 @@ class Text {
     std::memcpy(to, head.data(), kPiece);
     std::memcpy(to + count - kPiece, tail.data(), kPiece);
   }
+  /// Room for `more` bytes behind the value's own, its bytes kept; false as store gives it.
+  [[nodiscard]] bool grow_room(std::size_t more);
   /// `kept` followed by `more` in a new room, copied before the old room goes: both may lie there.
   /// False, with nothing changed, when the room cannot be had.
   [[nodiscard]] bool store_in_larger_room(std::string_view kept, std::string_view more);

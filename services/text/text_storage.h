@@ -46,6 +46,27 @@ class TextStorage : public TextCharges {
   /// unchanged. `more` may be part of `target`.
   void append_to(Text& target, std::string_view more);
 
+  /// Where `target` has room for `most` more bytes behind its own, grown when it has less; null,
+  /// with nothing changed, when the system has no memory for it. Nothing is charged: a caller
+  /// that found the storage's room writes there and keeps what it wrote by kept_behind.
+  char* room_behind(Text& target, std::size_t most) {
+    if (target.capacity_ - target.size_ < most && !target.grow_room(most)) [[unlikely]] {
+      return nullptr;
+    }
+    return target.room_.get() + target.size_;
+  }
+  /// The `count` bytes written at room_behind added to `target` and charged; the storage has
+  /// room for them.
+  void kept_behind(Text& target, std::size_t count) {
+    if (count != 0) {
+      in_use_ += count;
+      target.size_ += count;
+      if (target.storage_ == nullptr) {
+        target.storage_ = this;
+      }
+    }
+  }
+
   std::size_t bytes_in_use() const { return in_use_; }
   /// Whether `count` more bytes could be charged without raising 14.
   bool has_room(std::size_t count) const { return count <= capacity_ - in_use_; }

@@ -120,7 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The second GEN scan has no blank test.
         ScanCase{"gen_second_keeps_blanks", Scan::gen_second, " a  b", 2, "a  b", kRanOff, 6},
         ScanCase{"gen_second_short_shift", Scan::gen_second, "12.345 6.7", 8, "67.", kRanOff, 13},
-        ScanCase{"gen_second_takes_last_character", Scan::gen_second, "ab", 2, "b", kRanOff, 3}),
+        ScanCase{"gen_second_takes_last_character", Scan::gen_second, "ab", 2, "b", kRanOff, 3},
+        // A point in the last three bytes takes what is left behind it.
+        ScanCase{"gen_second_point_last_but_one", Scan::gen_second, "ab 1.2", 4, "12.", kRanOff, 9},
+        ScanCase{"gen_second_point_last_but_two", Scan::gen_second, "ab 1.23", 4, "123.", kRanOff,
+                 9},
+        ScanCase{"gen_second_point_last_but_three", Scan::gen_second, "ab 1.234", 4, "1234.",
+                 kRanOff, 9},
+        ScanCase{"gen_first_shift_takes_past_last", Scan::gen_first, "1.234", 0, "1234.", kRanOff,
+                 6},
+        // The longest line a scan is gathered for, and one byte longer.
+        ScanCase{"gpn_first_longest_line", Scan::gpn_first, "  " + std::string(253, 'A'), 0,
+                 std::string(253, 'A'), kRanOff, 256},
+        ScanCase{"gpn_third_past_longest_line", Scan::gpn_third, std::string(252, '1') + "2.345",
+                 250, "1112345.", kRanOff, 258}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST(FieldScanStorage, FullStorageInAStepIsReportedWithTheSetUpLine) {
