@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,59 @@ inline bool no_step_can_fail(const services::TextStorage& texts, std::string_vie
          texts.has_room(most + kMostHeldByStep);
 }
 
+/// The bytes of a word the gathered scan looks at together.
+inline constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+inline constexpr std::uint64_t kEveryByte = ~std::uint64_t{0} / 0xFF;  // 0x01 in each byte
+
+/// The eight bytes at `from` as a number, the first the lowest.
+inline std::uint64_t load_word(const char* from) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, from, kWordBytes);
+  } else {
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      word |= std::uint64_t{static_cast<unsigned char>(from[i])} << (8 * i);
+    }
+  }
+  return word;
+}
+
+/// load_word of the eight bytes from `at`, which lies in the line; those behind it are 0.
+inline std::uint64_t word_at(std::string_view line, std::size_t at) {
+  if (at + kWordBytes <= line.size()) [[likely]] {
+    return load_word(line.data() + at);
+  }
+  if (line.size() >= kWordBytes) {
+    // The line's last eight bytes, those before `at` shifted out.
+    return load_word(line.data() + line.size() - kWordBytes) >>
+           (8 * (at + kWordBytes - line.size()));
+  }
+  std::uint64_t word = 0;
+  for (std::size_t i = at; i < line.size(); ++i) {
+    word |= std::uint64_t{static_cast<unsigned char>(line[i])} << (8 * (i - at));
+  }
+  return word;
+}
+
+/// The eight bytes of `word` at `to`, the lowest first.
+inline void put_word(char* to, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(to, &word, kWordBytes);
+  } else {
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      to[i] = static_cast<char>(word >> (8 * i));
+    }
+  }
+}
+
+/// The bytes of `word` before the first that is `byte`, or all eight. (The top bit of a byte of
+/// the mask is exact up to the first byte found, which is all that is asked.)
+inline std::size_t bytes_before(std::uint64_t word, char byte) {
+  const std::uint64_t diff = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+  const std::uint64_t found = (diff - kEveryByte) & ~diff & (kEveryByte << 7);
+  return found == 0 ? kWordBytes : static_cast<std::size_t>(std::countr_zero(found)) / 8;
+}
+
 /// scan_step_by_step on the bytes, for a scan of which no step can fail: the field text, the
 /// character under the scan, the storage in use, the current line and the end are the same.
 /// The field is written straight into the room behind the field text and charged once, and the
@@ -101,7 +155,8 @@ template <bool kBlankEnds, bool kPointsShifted>
   // From here on 0-based: the first step's character, and one past the last position's.
   const auto first = static_cast<std::size_t>(start - 1);
   const auto end = static_cast<std::size_t>(last);
-  char* const room = texts.room_behind(field_text, most_appended(line, start, last));
+  // What the steps append, and a word's room behind it for the bytes a word writes past them.
+  char* const room = texts.room_behind(field_text, most_appended(line, start, last) + kWordBytes);
   if (room == nullptr) [[unlikely]] {
     // No memory for the field: the step that needs it raises as it would.
     return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
@@ -111,37 +166,66 @@ template <bool kBlankEnds, bool kPointsShifted>
   std::size_t at = first;
   std::size_t looked_at = 0;  // the index of the character the last step took
   ScanOutcome outcome = ScanOutcome::ran_off;
-  for (;;) {
-    const char character = bytes[at];
-    if (kBlankEnds && character == kBlank.front()) {
-      errors.set_current_line(scan.setup_line);
-      outcome = ScanOutcome::stopped_at_blank;
-      looked_at = at;
-      break;
-    }
-    if (kPointsShifted && character == kPoint.front()) {
-      // The three characters behind the point (fewer at the end of the line), then the point.
-      const std::size_t shifted =
-          std::min(static_cast<std::size_t>(kCharactersTakenByShift), line.size() - at - 1);
-      if (shifted == kCharactersTakenByShift) {
-        std::memcpy(out, bytes + at + 1, kCharactersTakenByShift);
-      } else {
-        std::copy_n(bytes + at + 1, shifted, out);
-      }
-      out += shifted;
-      *out++ = kPoint.front();
-      looked_at = at;
-      at += kCharactersTakenByShift + 1;
-      if (at >= end) {
+  if constexpr (!kPointsShifted) {
+    // A word at a time: every step takes its character until a blank stops one.
+    for (;;) {
+      const std::uint64_t word = word_at(line, at);
+      put_word(out, word);
+      const std::size_t taken = kBlankEnds ? bytes_before(word, kBlank.front()) : kWordBytes;
+      if (taken >= end - at) {
+        out += end - at;
+        at = end;
+        looked_at = end - 1;
         break;
       }
-      continue;
+      out += taken;
+      at += taken;
+      if (taken != kWordBytes) {
+        errors.set_current_line(scan.setup_line);
+        outcome = ScanOutcome::stopped_at_blank;
+        looked_at = at;
+        break;
+      }
     }
-    *out++ = character;
-    if (++at == end) {
-      looked_at = at - 1;
-      break;
+  }
+  if constexpr (kPointsShifted) {
+    // A byte at a time, by pointers: the one a step looks at, and the one past the last position.
+    const char* from = bytes + at;
+    const char* const stop = bytes + end;
+    const char* looked = from;
+    for (;;) {
+      const char character = *from;
+      if (kBlankEnds && character == kBlank.front()) {
+        errors.set_current_line(scan.setup_line);
+        outcome = ScanOutcome::stopped_at_blank;
+        looked = from;
+        break;
+      }
+      if (character == kPoint.front()) {
+        // The three characters behind the point (fewer at the end of the line), then the point.
+        const auto behind = static_cast<std::size_t>(bytes + line.size() - from - 1);
+        if (behind >= static_cast<std::size_t>(kCharactersTakenByShift)) {
+          std::memcpy(out, from + 1, kCharactersTakenByShift);
+          out += kCharactersTakenByShift;
+        } else {
+          out = std::copy_n(from + 1, behind, out);
+        }
+        *out++ = kPoint.front();
+        looked = from;
+        from += kCharactersTakenByShift + 1;
+        if (from >= stop) {
+          break;
+        }
+        continue;
+      }
+      *out++ = character;
+      if (++from == stop) {
+        looked = from - 1;
+        break;
+      }
     }
+    at = static_cast<std::size_t>(from - bytes);
+    looked_at = static_cast<std::size_t>(looked - bytes);
   }
   // Neither can fail: no_step_can_fail found the room, and the character lies in the line.
   texts.kept_behind(field_text, static_cast<std::size_t>(out - room));
