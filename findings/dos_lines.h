@@ -19,19 +19,15 @@ class DosLines {
   template <class LineSink>
   void take(std::string_view bytes, LineSink&& line) {
     find_the_mark(bytes);
-    for (std::size_t at = 0; at < bytes.size() && !ended_;) {
-      if (const std::size_t end = plain_line_end(bytes, at); end != kNoPlainLine) {
-        line(bytes.substr(at, end - at));
-        at = behind_line_feeds(bytes, end + 1);
-        continue;
-      }
-      at = take_some(bytes, at);
-      if (complete_) {
-        complete_ = false;
-        line(complete_line_);
-        line_.clear();
-      }
-    }
+    take_from(bytes, false, line);
+  }
+
+  /// As `take`, but stops behind the first line complete: how many bytes it took. `mark_at` is
+  /// where the first 1Ah byte stands in `bytes`, or their size.
+  template <class LineSink>
+  std::size_t take_line(std::string_view bytes, std::size_t mark_at, LineSink&& line) {
+    mark_at_ = mark_at;
+    return take_from(bytes, true, line);
   }
 
   /// The bytes have ended: the line they leave open, if any, to `line`.
@@ -51,11 +47,38 @@ class DosLines {
   bool ended() const { return ended_; }
   /// Whether a 1Ah byte ended the file.
   bool ended_by_mark() const { return ended_by_mark_; }
+  /// Whether the next byte begins a line, with nothing left over from the bytes before.
+  bool at_a_line_start() const {
+    return line_.empty() && !skipping_line_feeds_ && !after_full_line_ && !ended_;
+  }
 
  private:
   static constexpr char kCarriageReturn = '\r';
   static constexpr char kLineFeed = '\n';
   static constexpr std::size_t kNoPlainLine = std::string_view::npos;
+
+  template <class LineSink>
+  std::size_t take_from(std::string_view bytes, bool one_line, LineSink& line) {
+    std::size_t at = 0;
+    while (at < bytes.size() && !ended_) {
+      if (const std::size_t end = plain_line_end(bytes, at); end != kNoPlainLine) {
+        line(bytes.substr(at, end - at));
+        at = behind_line_feeds(bytes, end + 1);
+      } else {
+        at = take_some(bytes, at);
+        if (!complete_) {
+          continue;
+        }
+        complete_ = false;
+        line(complete_line_);
+        line_.clear();
+      }
+      if (one_line) {
+        break;
+      }
+    }
+    return at;
+  }
 
   /// The commonest line, in line: one that begins at `at`, in no state left by the bytes before,
   /// and ends at a CR within `bytes`: where that CR stands, else kNoPlainLine.

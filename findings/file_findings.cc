@@ -1,7 +1,10 @@
 #include "findings/file_findings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+
+#include "findings/line_in_step.h"
 
 namespace findings {
 namespace {
@@ -11,6 +14,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kBlank = ' ';
+constexpr char kEndOfFileMark = '\x1A';
 
 /// "end", "End" or the like at the start of a line, which a hand that meant "END" may have typed.
 bool end_in_small_letters(std::string_view line) {
@@ -37,33 +41,76 @@ bool holds(std::string_view bytes, char byte) {
 }  // namespace
 
 void FileFindings::read(std::string_view bytes) {
-  unread_.insert(unread_.end(), bytes.begin(), bytes.end());
-  if (unread_.size() >= kCutAt) {
-    cut_what_is_read();
+  if (bytes.empty() || read_to_the_end_ || lines_.ended()) {
+    return;  // the reader takes no byte behind the end
+  }
+  if (uncut_.size() - walked_ + bytes.size() > kUncutAtMost) {
+    cut_what_is_read();  // a result far behind: its lines wait in a piece of their own
+  }
+  make_room(bytes.size());
+  const std::size_t at = uncut_.size();
+  uncut_.insert(uncut_.end(), bytes.begin(), bytes.end());
+  if (mark_ == kNoMark) {
+    if (const void* found = std::memchr(bytes.data(), kEndOfFileMark, bytes.size())) {
+      mark_ = at + static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    }
   }
 }
 
-// The lines stay where they stand in the bytes read: bytes that hold a waiting line become a
-// piece, kept until its lines are paired; others are read over again.
-void FileFindings::cut_what_is_read() {
-  if (unread_.empty()) {
+// No line waits in the bytes cut or walked: they go, a block or so at a time.
+void FileFindings::make_room(std::size_t more) {
+  if (uncut_.capacity() == 0) {
+    uncut_.reserve(std::max(kUncutAtMost, more));
+  }
+  if (walked_ == 0 || uncut_.size() + more <= uncut_.capacity()) {
     return;
   }
-  cutting_ = std::string_view(unread_.data(), unread_.size());
-  lines_.take(cutting_, [this](std::string_view line) { split(line); });
-  cutting_ = {};
-  if (cut_lines_wait_) {
-    cut_lines_wait_ = false;
-    pieces_.push_back(
-        {std::move(unread_), paired_ + static_cast<int32_t>(waiting_.size() - first_)});
-    unread_ = std::move(spare_);
-    spare_ = {};
+  uncut_.erase(uncut_.begin(), uncut_.begin() + static_cast<std::ptrdiff_t>(walked_));
+  if (mark_ != kNoMark) {
+    mark_ -= walked_;
   }
-  unread_.clear();
+  walked_ = 0;
+}
+
+// Bytes that hold a waiting line become a piece, kept until its lines are paired; others go.
+void FileFindings::cut_what_is_read() {
+  if (walked_ < uncut_.size()) {
+    Piece piece{
+        std::vector<char>(uncut_.begin() + static_cast<std::ptrdiff_t>(walked_), uncut_.end()), 0};
+    uncut_.clear();
+    walked_ = 0;
+    mark_ = kNoMark;
+    cutting_ = std::string_view(piece.bytes.data(), piece.bytes.size());
+    lines_.take(cutting_, [this](std::string_view line) { split(line); });
+    cutting_ = {};
+    if (cut_lines_wait_) {
+      cut_lines_wait_ = false;
+      piece.last_line = paired_ + static_cast<int32_t>(waiting_.size() - first_);
+      pieces_.push_back(std::move(piece));
+    }
+  }
+  if (read_to_the_end_) {
+    lines_.end([this](std::string_view line) { split(line); });
+  }
+}
+
+void FileFindings::cut_a_line() {
+  const std::size_t waiting = waiting_.size();
+  cutting_ = std::string_view(uncut_.data(), uncut_.size());
+  const std::size_t mark = std::min(mark_, uncut_.size());
+  while (waiting_.size() == waiting && walked_ < uncut_.size() && !lines_.ended()) {
+    walked_ += lines_.take_line(cutting_.substr(walked_), mark - walked_,
+                                [this](std::string_view line) { split(line); });
+  }
+  cutting_ = {};
+  cut_lines_wait_ = false;  // paired before the bytes move
+  if (waiting_.size() == waiting && read_to_the_end_) {
+    lines_.end([this](std::string_view line) { split(line); });
+  }
 }
 
 std::size_t FileFindings::bytes_kept() const {
-  std::size_t kept = unread_.capacity() + spare_.capacity();
+  std::size_t kept = uncut_.capacity();
   for (const Piece& piece : pieces_) {
     kept += piece.bytes.capacity();
   }
@@ -71,8 +118,7 @@ std::size_t FileFindings::bytes_kept() const {
 }
 
 void FileFindings::read_to_the_end() {
-  cut_what_is_read();
-  lines_.end([this](std::string_view line) { split(line); });
+  read_to_the_end_ = true;
 }
 
 bool FileFindings::wants_the_rest() {
@@ -157,21 +203,21 @@ void FileFindings::look_at_line_ends(std::string_view line, int32_t number) {
 }
 
 void FileFindings::written(std::string_view bytes) {
-  cut_what_is_read();  // the lines a result line is paired with
   if (!result_line_.empty() && result_line_.back() == kCarriageReturn && !bytes.empty() &&
       bytes.front() == kLineFeed) {
     result_line_.pop_back();  // a line end split between two pieces
-    pair(result_line_);
+    pair_next(result_line_);
     result_line_.clear();
     bytes.remove_prefix(1);
   }
-  // Result lines within the piece are paired where they stand; only a line that goes on into
-  // the next piece is kept.
+  // Result lines within the piece are paired where they stand, in step with the source where
+  // they can be; only a line that goes on into the next piece is kept.
+  bool step = in_step();
   std::size_t begin = 0;
   for (std::size_t from = 0; from < bytes.size();) {
-    if (from == begin && result_line_.empty()) {
-      if (const std::size_t next = paired_in_place(bytes, begin); next != begin) {
-        begin = from = next;
+    if (step && from == begin) {
+      if (const std::size_t taken = paired_in_step(bytes.substr(begin)); taken != 0) {
+        begin = from = begin + taken;
         continue;
       }
     }
@@ -189,38 +235,43 @@ void FileFindings::written(std::string_view bytes) {
     }
     const std::string_view line = bytes.substr(begin, at - begin);
     if (result_line_.empty()) {
-      pair(line);
+      pair_next(line);
     } else {
       result_line_.append(line);
-      pair(result_line_);
+      pair_next(result_line_);
       result_line_.clear();
     }
     begin = from = at + 2;
+    step = in_step();
   }
   result_line_.append(bytes.substr(begin));
 }
 
-// The commonest data line, its result as long as it and faithful by the look in place, is paired
-// without looking for the result's line end: neither holds a CR, so it stands right behind.
-std::size_t FileFindings::paired_in_place(std::string_view bytes, std::size_t begin) {
-  if (first_ == waiting_.size() || !judge_lines_ || pairs_lost_) {
-    return begin;
+// The commonest data line and its result, faithful by the look in place, paired where both
+// stand: the line counts as cut and paired, and nothing is kept of it.
+std::size_t FileFindings::paired_in_step(std::string_view bytes) {
+  const std::size_t end = std::min(mark_, uncut_.size());
+  const std::string_view source(uncut_.data() + walked_, end - walked_);
+  if (program_ == Program::genconv && source.starts_with(kEndMarker)) {
+    return 0;
   }
-  const Waiting source = waiting_[first_];
-  const std::size_t end = begin + source.length;
-  if (source.kind != Kind::data || end + 1 >= bytes.size() || bytes[end] != kCarriageReturn ||
-      bytes[end + 1] != kLineFeed) {
-    return begin;
+  const std::size_t length =
+      faithful_line_in_step(program_, source, read_to_the_end_ || mark_ != kNoMark, bytes);
+  if (length == kNotInStep) {
+    return 0;
   }
-  const std::string_view line = first_waiting();
-  if (holds(line, kLineFeed) ||
-      !faithful_in_place(program_, line, bytes.substr(begin, source.length))) {
-    return begin;
-  }
+  walked_ += length + 2;
+  ++lines_cut_;
   ++paired_;
-  ++first_;
-  drop_paired();
-  return end + 2;
+  last_kind_ = Kind::data;
+  return length + 2;
+}
+
+void FileFindings::pair_next(std::string_view result) {
+  if (first_ == waiting_.size()) {
+    cut_a_line();
+  }
+  pair(result);
 }
 
 void FileFindings::pair(std::string_view result) {
@@ -264,10 +315,6 @@ void FileFindings::drop_paired_lines() {
 
 void FileFindings::drop_paired_pieces() {
   while (!pieces_.empty() && pieces_.front().last_line <= paired_) {
-    if (spare_.capacity() < pieces_.front().bytes.capacity()) {
-      spare_ = std::move(pieces_.front().bytes);
-      spare_.clear();
-    }
     pieces_.pop_front();
   }
 }

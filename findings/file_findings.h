@@ -68,14 +68,29 @@ class FileFindings {
     std::vector<char> bytes;
     int32_t last_line;
   };
-  /// The bytes read and not yet cut into lines, cut: before anything looks at the lines.
+  /// The bytes read and not yet cut into lines, all cut: before anything looks at every line.
   void cut_what_is_read();
+  /// Lines cut where they stand in the bytes read until one waits to be paired, or no bytes are
+  /// left; the line is paired before more bytes are read.
+  void cut_a_line();
+  /// The bytes read, kept with room for `more`: the bytes cut or walked go first when they must.
+  void make_room(std::size_t more);
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
+  /// The result line paired with the next source line, cut for it if none waits.
+  void pair_next(std::string_view result);
   void pair(std::string_view result);
-  /// The result line that begins at `begin` in `bytes` paired by the look in place alone, if it
-  /// can be: where the bytes go on behind its line end, else `begin`.
-  std::size_t paired_in_place(std::string_view bytes, std::size_t begin);
+  /// Whether the next result line may be paired with the next source line without cutting it:
+  /// every line cut is paired, no result line is begun, lines are judged, and the next source
+  /// line would be a data line where the reader stands at a line's start.
+  bool in_step() const {
+    return judge_lines_ && !pairs_lost_ && final_marker_ == 0 && first_ == waiting_.size() &&
+           result_line_.empty() && lines_cut_ > 0 && last_kind_ != Kind::end_marker &&
+           lines_.at_a_line_start();
+  }
+  /// The result line at the start of `bytes` paired in step: its length with its line end, or
+  /// 0 when it cannot be.
+  std::size_t paired_in_step(std::string_view bytes);
   /// Paired lines dropped, when it is time to.
   void drop_paired() {
     if (first_ == waiting_.size() || first_ >= kDropAfter) {
@@ -100,18 +115,22 @@ class FileFindings {
   Tell tell_;
   bool judge_lines_;
   DosLines lines_;
-  /// Bytes read, kept until a result line needs the lines they hold, so that lines are cut from
-  /// large pieces where they seldom go on into the next.
-  std::vector<char> unread_;
-  static constexpr std::size_t kCutAt = 64 * 1024;
+  /// Bytes read, from `walked_` on not yet cut into lines nor paired in step. Lines are cut as
+  /// result lines need them; past kUncutAtMost (a result far behind) all are cut.
+  std::vector<char> uncut_;
+  std::size_t walked_ = 0;
+  static constexpr std::size_t kUncutAtMost = 128 * 1024;
+  /// Where the first 1Ah byte stands in `uncut_` from `walked_` on, once it is read.
+  static constexpr std::size_t kNoMark = std::string_view::npos;
+  std::size_t mark_ = kNoMark;
+  /// The source has no more bytes: the reader ends the open line once every byte is cut.
+  bool read_to_the_end_ = false;
   /// The bytes being cut, and whether a line waits where it stands in them: then they are kept.
   std::string_view cutting_;
   bool cut_lines_wait_ = false;
-  /// Bytes read that hold waiting lines, in order; a line not whole in the bytes it was cut from
-  /// is a piece of its own. Bytes that hold no waiting line are never kept.
+  /// Bytes cut all at once that hold waiting lines, in order; a line not whole in the bytes it
+  /// was cut from is a piece of its own. Bytes that hold no waiting line are never kept.
   std::deque<Piece> pieces_;
-  /// The room of a piece let go, for the next bytes read.
-  std::vector<char> spare_;
   /// Lines cut from the bytes read, from `first_` on not yet paired with a result line; the
   /// first of those is `paired_+1`. Paired ones are dropped from the front now and then, not
   /// one at a time.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,59 @@ TEST(DosLines, CutsGeneratedBytesAsTheReaderDoes) {
       bytes += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
     }
     expect_as_read_line(bytes, "round " + std::to_string(round));
+  }
+}
+
+// The lines DosLines gives taken one at a time, where the bytes not taken yet stay with the
+// caller and more are added behind them: pieces of `piece` bytes.
+Lines lines_one_at_a_time(const std::string& bytes, std::size_t piece) {
+  findings::DosLines cutter;
+  Lines lines;
+  const auto keep = [&](std::string_view line) { lines.emplace_back(line); };
+  std::string kept;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    kept += bytes.substr(at, piece);
+    std::size_t taken = 0;
+    while (taken < kept.size() && !cutter.ended()) {
+      const std::size_t mark = std::min(kept.find('\x1A', taken), kept.size());
+      const std::size_t before = lines.size();
+      const std::size_t took =
+          cutter.take_line(std::string_view(kept).substr(taken), mark - taken, keep);
+      EXPECT_LE(lines.size(), before + 1) << "one line at most";
+      taken += took;
+      if (lines.size() == before) {
+        break;  // the rest waits for more bytes
+      }
+    }
+    kept.erase(0, taken);
+  }
+  cutter.end(keep);
+  return lines;
+}
+
+TEST(DosLines, TakesOneLineAtATimeAsTheReaderGives) {
+  std::mt19937 random(20261221);
+  const std::string pieces[] = {"\r",
+                                "\n",
+                                "\r\n",
+                                "\x1A",
+                                "a",
+                                " 1.5",
+                                std::string(100, 'z'),
+                                "\r\n\n",
+                                "\n\r\n",
+                                std::string(254, 'y')};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const int count = std::uniform_int_distribution<int>(0, 20)(random);
+    for (int i = 0; i < count; ++i) {
+      bytes += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    const Lines expected = read_line_lines(bytes);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, bytes.size() + 1}) {
+      EXPECT_EQ(lines_one_at_a_time(bytes, piece), expected)
+          << "round " << round << ", pieces of " << piece;
+    }
   }
 }
 
