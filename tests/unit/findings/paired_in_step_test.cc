@@ -161,6 +161,34 @@ TEST(PairedInStep, LinesThatSwitchWaysAreFoundAsWhenCutOneByOne) {
   }
 }
 
+// Paired in step, a run keeps the bytes read a block or so: the source read a little at a time
+// ahead of a result written in blocks that end inside lines.
+TEST(PairedInStep, TheBytesReadInStepAreKeptAFewBlocksAtMost) {
+  const std::string lines = times(kGpnFaithful, 4000);
+  const std::string results = times("  1001  12345.  100000.\r\n", 4000);
+  std::vector<Finding> found;
+  findings::FileFindings file(Program::gpnconv, "source",
+                              [&](const Finding& finding) { found.push_back(finding); });
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::size_t most = 0;
+  std::size_t written = 0;
+  for (int round = 0; round < 100; ++round) {  // 10 MB
+    for (std::size_t at = 0; at < lines.size(); at += 128) {
+      file.read(std::string_view(lines).substr(at, 128));
+      const std::size_t read = round * lines.size() + std::min(at + 128, lines.size());
+      if (read - written > kBlock + 200) {
+        const std::size_t from = written % results.size();
+        const std::size_t piece = std::min(kBlock, results.size() - from);
+        file.written(std::string_view(results).substr(from, piece));
+        written += piece;
+      }
+      most = std::max(most, file.bytes_kept());
+    }
+  }
+  EXPECT_LE(most, 4 * kBlock);
+  EXPECT_EQ(found, std::vector<Finding>{});
+}
+
 // The program's points moved in `line`, as a faithful result has them.
 std::string moved(Program program, std::string line) {
   std::size_t i = 0;
@@ -217,6 +245,9 @@ TEST(PairedInStep, SeededSourcesAndResultsInSeededPiecesAreFoundAsWhenCutOneByOn
             line = program == Program::gpnconv
                        ? "  " + std::to_string(pick(2000)) + "  " + number() + "  " + number()
                        : std::to_string(pick(2000)) + " " + number();
+        }
+        if (pick(20) == 0) {  // an odd byte inside, kept in the result too
+          line.insert(pick(line.size() + 1), 1, "\x1A\n\r\t"[pick(4)]);
         }
         std::string written = moved(program, line);
         if (pick(8) == 0 && !written.empty()) {
