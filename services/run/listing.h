@@ -35,6 +35,10 @@ struct ListedLine {
 template <class Program, std::size_t N>
 struct Listing {
   consteval Listing(const std::array<ListedLine<Program>, N>& listed) : lines(listed) {
+    for (std::size_t place = 0; place < N; ++place) {
+      numbers[place] = lines[place].number;
+    }
+    message_place = place_of(LineRole::message);
     for (std::size_t place = 1; place < N; ++place) {
       if (lines[place - 1].number >= lines[place].number) {
         throw "the numbers of a listing rise";
@@ -84,6 +88,10 @@ struct Listing {
   }
 
   std::array<ListedLine<Program>, N> lines;
+  /// The lines' numbers and the message line's place (N for none) by themselves, for the runner
+  /// to look up from line to line.
+  std::array<int16_t, N> numbers{};
+  std::size_t message_place = N;
 };
 
 }  // namespace services

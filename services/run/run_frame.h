@@ -85,6 +85,7 @@ template <class Program, std::size_t N, class CallLine>
 RunOutcome RunFrame::run_lines(const Listing<Program, N>& listing, CallLine call_line) {
   RunOutcome outcome;
   std::size_t place = 0;
+  ErrorChannel& errors = errors_;  // in a register from line to line
   try {
     for (;;) {
       try {
@@ -92,11 +93,10 @@ RunOutcome RunFrame::run_lines(const Listing<Program, N>& listing, CallLine call
           files_.write_out_gathered();  // past the last line a gathered request may still fail
           leave();
         }
-        const ListedLine<Program>& line = listing.lines[place];
-        errors_.set_current_line(line.number);
-        if (line.role == LineRole::message) {
+        errors.set_current_line(listing.numbers[place]);
+        if (place == listing.message_place) {
           outcome.ending = RunOutcome::Ending::message;
-          outcome.line = line.number;
+          outcome.line = listing.numbers[place];
         }
         const Jump next = call_line(place);
         place = next == kNextLine ? place + 1 : next.place;
