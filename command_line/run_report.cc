@@ -54,6 +54,20 @@ std::string_view words_of(host::FailureCause cause) {
       return "the system denies it (permissions)";
     case host::FailureCause::reader_gone:
       return "nothing reads it any more (a pipe closed at its other end)";
+    case host::FailureCause::no_writer:
+      return "no program opened the FIFO for writing within 3 seconds";
+    case host::FailureCause::no_reader:
+      return "no program opened the FIFO for reading within 3 seconds";
+    case host::FailureCause::link_loop:
+      return "its symbolic links lead round in a loop";
+    case host::FailureCause::name_too_long:
+      return "the name, or a part of it, is too long for the system";
+    case host::FailureCause::not_a_directory:
+      return "it names a file as a directory";
+    case host::FailureCause::input_closed:
+      return "it is closed, or not open for reading";
+    case host::FailureCause::output_closed:
+      return "it is closed, or not open for writing";
   }
   return {};
 }
@@ -89,9 +103,11 @@ std::string report_shows(const RunOutcome& outcome) {
 std::string error_words(const RunOutcome& outcome, host::FailureCause cause) {
   std::string words = "error " + std::to_string(outcome.error_code) + ": " +
                       std::string(meaning_of(outcome.error_code));
-  // The host's cause belongs to the open or the write that failed, and to nothing else.
-  const bool open_or_write = outcome.file && outcome.file->operation != FileOperation::read;
-  if (open_or_write && cause != host::FailureCause::unknown) {
+  // The host's cause belongs to the operation that failed, and to nothing else: a read (also
+  // the one an open makes) knows only that standard input is closed.
+  const bool read = outcome.file && outcome.file->operation == FileOperation::read;
+  const bool belongs = outcome.file && (!read || cause == host::FailureCause::input_closed);
+  if (belongs && cause != host::FailureCause::unknown) {
     words += ": ";
     words += words_of(cause);
   }

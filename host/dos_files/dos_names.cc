@@ -82,6 +82,7 @@ DosResult<std::optional<std::string>> folded_match(const std::string& directory,
   const int error = errno;
   ::closedir(entries);
   if (error != 0) {
+    errno = error;
     return failure_of(error, direction);
   }
   return best;
@@ -96,8 +97,12 @@ DosResult<std::string> host_path_of(std::string_view dos_name, Direction directi
 DosResult<std::string> looked_up_path(std::string_view linux_path, Direction direction) {
   const std::vector<std::string_view> components = components_of(linux_path);
   std::string path = linux_path.starts_with('/') ? "/" : "";
+  if (components.empty() && path.empty()) {
+    errno = ENOENT;
+    return kPathNotFound;
+  }
   if (components.empty()) {
-    return path.empty() ? DosResult<std::string>(kPathNotFound) : path;
+    return path;
   }
   for (std::size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];
@@ -120,6 +125,7 @@ DosResult<std::string> looked_up_path(std::string_view linux_path, Direction dir
     }
     const bool last = i + 1 == components.size();
     if (!last) {
+      errno = ENOENT;
       return kPathNotFound;
     }
     if (direction == Direction::reading) {

@@ -14,7 +14,8 @@ namespace host {
 /// order). A missing last component is a missing file for reading; for writing it keeps the
 /// spelling as given. A directory that cannot be read for the match fails as itself, but for
 /// writing a directory that may be searched and not read (EACCES) matches no name. A separator
-/// at the end stays, so that the path names a directory as Linux reads it.
+/// at the end stays, so that the path names a directory as Linux reads it. A failure leaves
+/// errno as the call that failed set it (ENOENT for a missing name), for its cause.
 DosResult<std::string> host_path_of(std::string_view dos_name, Direction direction);
 
 /// The same lookup for a Linux path used as given: UTF-8 already, "\" an ordinary byte.

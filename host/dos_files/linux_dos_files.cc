@@ -36,6 +36,30 @@ bool read_only(const struct stat& status) {
   return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool is_fifo(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// What an errno of an open or a lookup tells beyond its DOS failure.
+FailureCause cause_of(int error) {
+  switch (error) {
+    case EISDIR:
+      return FailureCause::directory;
+    case EACCES:
+    case EPERM:
+      return FailureCause::no_permission;
+    case ELOOP:
+      return FailureCause::link_loop;
+    case ENAMETOOLONG:
+      return FailureCause::name_too_long;
+    case ENOTDIR:
+      return FailureCause::not_a_directory;
+    default:
+      return FailureCause::unknown;
+  }
+}
+
 // Whether another run holds a lock on the file that `operation` conflicts with. A file system
 // that keeps no locks is used without them.
 bool locked_elsewhere(int fd, int operation) {
@@ -65,10 +89,11 @@ DosResult<FileHandle> LinuxDosFiles::open_path_for_reading(std::string_view path
 }
 
 DosResult<FileHandle> LinuxDosFiles::open_found_for_reading(const DosResult<std::string>& path) {
-  cause_ = FailureCause::unknown;
   if (path.failed()) {
+    cause_ = cause_of(errno);  // the lookup's own
     return path.failure();
   }
+  cause_ = FailureCause::unknown;
   const int fd = open_without_waiting(path.value(), O_RDONLY);
   if (fd < 0) {
     return failure_of_open(errno, Direction::reading);
@@ -104,6 +129,7 @@ DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd, Owner owner) {
   if (S_ISFIFO(status.st_mode)) {
     const DosResult<std::optional<char>> waited = wait_for_writer(fd);
     if (waited.failed()) {
+      cause_ = waited.failure() == kDriveNotReady ? FailureCause::no_writer : FailureCause::unknown;
       return close_with_failure(fd, waited.failure());
     }
     source.first_byte = waited.value();
@@ -138,6 +164,11 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
   if (::fstat(fd, &status) != 0) {
     return close_with_failure(fd, failure_of(errno, Direction::writing));
   }
+  // Closed when the program started, it was opened on /dev/null for reading: its first write
+  // fails, and this is why.
+  if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+    cause_ = FailureCause::output_closed;
+  }
   // The terminal would get the result's bytes raw. Written into while it is read, the source
   // would be overwritten or never end; a device such as /dev/null on both sides harms nothing.
   if (is_terminal(fd, status)) {
@@ -155,15 +186,21 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
 }
 
 DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& path) {
-  cause_ = FailureCause::unknown;
   if (path.failed()) {
+    cause_ = cause_of(errno);  // the lookup's own
     return path.failure();
   }
+  cause_ = FailureCause::unknown;
   // Opened without truncating, so that everything that refuses the file is seen first.
   bool made;
   const int fd = open_for_writing(path.value(), made);
   if (fd < 0) {
-    return failure_of_open(errno, Direction::writing);
+    const int error = errno;
+    const DosFailure failure = failure_of_open(error, Direction::writing);
+    if (error == ENXIO && is_fifo(path.value())) {
+      cause_ = FailureCause::no_reader;
+    }
+    return failure;
   }
   struct stat status;
   if (::fstat(fd, &status) != 0) {
@@ -195,16 +232,17 @@ DosResult<FileHandle> LinuxDosFiles::create_found(const DosResult<std::string>& 
 DosResult<std::size_t> LinuxDosFiles::read(FileHandle handle, std::span<char> buffer) {
   const auto source = std::find_if(reading_.begin(), reading_.end(),
                                    [handle](const Source& s) { return s.fd == handle; });
-  if (source == reading_.end() || !source->first_byte || buffer.empty()) {
-    return read_fully(handle, buffer);
+  const bool byte_first = source != reading_.end() && source->first_byte && !buffer.empty();
+  if (byte_first) {
+    buffer[0] = *source->first_byte;
+    source->first_byte.reset();
   }
-  buffer[0] = *source->first_byte;
-  source->first_byte.reset();
-  const DosResult<std::size_t> rest = read_fully(handle, buffer.subspan(1));
-  if (rest.failed()) {
-    return rest;
+  const DosResult<std::size_t> read = read_fully(handle, buffer.subspan(byte_first ? 1 : 0));
+  if (read.failed()) {
+    cause_ = errno == EBADF ? FailureCause::input_closed : FailureCause::unknown;
+    return read;
   }
-  return rest.value() + 1;
+  return read.value() + (byte_first ? 1 : 0);
 }
 
 WriteAnswer LinuxDosFiles::write(FileHandle handle, std::string_view bytes, RequestMark mark) {
@@ -220,7 +258,9 @@ WriteAnswer LinuxDosFiles::write_on_after(FileHandle handle, std::string_view by
                                           RequestMark mark) {
   const DosResult<std::size_t> written = write_on(handle, bytes, count);
   if (written.failed()) {
-    cause_ = errno == EPIPE ? FailureCause::reader_gone : FailureCause::unknown;
+    cause_ = errno == EPIPE   ? FailureCause::reader_gone
+             : errno == EBADF ? FailureCause::output_closed
+                              : FailureCause::unknown;
     return WriteFailure{written.failure(), mark};
   }
   if (written.value() < bytes.size()) {
@@ -259,11 +299,7 @@ DosFailure LinuxDosFiles::refuse(int fd, FailureCause cause) {
 }
 
 DosFailure LinuxDosFiles::failure_of_open(int error, Direction direction) {
-  if (error == EISDIR) {
-    cause_ = FailureCause::directory;
-  } else if (error == EACCES || error == EPERM) {
-    cause_ = FailureCause::no_permission;
-  }
+  cause_ = cause_of(error);
   return failure_of(error, direction);
 }
 

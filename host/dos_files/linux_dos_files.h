@@ -44,8 +44,10 @@ class LinuxDosFiles final : public DosFiles {
   DosResult<FileHandle> open_standard_input();
   DosResult<FileHandle> open_standard_output();
 
-  /// Why the last open refused access or the last write failed, where that is known; nothing
-  /// once a later open succeeds or fails for another reason, or a later write fails so.
+  /// Why the last open failed or the last read or write failed, where that is known; nothing
+  /// once a later open succeeds or fails for another reason, or a later write fails so. For
+  /// standard output not open for writing (closed when the program started) it is known from
+  /// its open on, as its first write will fail.
   FailureCause failure_cause() const { return cause_; }
 
  private:

@@ -158,6 +158,12 @@ void held_by_another_run() {
 }
 
 const std::string kOneLine = "  1  2.5000  3\r\nEND\r\n";
+const std::string kLongName(300, 'a');
+
+void symbolic_links_in_a_loop() {
+  ASSERT_EQ(::symlink("loop2", "loop"), 0);
+  ASSERT_EQ(::symlink("loop", "loop2"), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Ending,
@@ -175,24 +181,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "END\r\n",
                    {"src/", "out"},
                    1,
-                   "gpnconv: src/: error 76: the path of a name does not exist (the report "
-                   "shows 0 76)\n",
+                   "gpnconv: src/: error 76: the path of a name does not exist: it names a "
+                   "file as a directory (the report shows 0 76)\n",
                    ""},
         EndingCase{"a file named as a directory in another case, as source",
                    kGpnconv,
                    "END\r\n",
                    {"SRC/", "out"},
                    1,
-                   "gpnconv: SRC/: error 76: the path of a name does not exist (the report "
-                   "shows 0 76)\n",
+                   "gpnconv: SRC/: error 76: the path of a name does not exist: it names a "
+                   "file as a directory (the report shows 0 76)\n",
                    ""},
         EndingCase{"a file named as a directory, as result",
                    kGpnconv,
                    "END\r\n",
                    {"src", "out/"},
                    1,
-                   "gpnconv: out/: error 76: the path of a name does not exist (the report "
-                   "shows 0 76)\n",
+                   "gpnconv: out/: error 76: the path of a name does not exist: it names a "
+                   "file as a directory (the report shows 0 76)\n",
                    "kept",
                    Way::script,
                    [] { fakes::TempDirectory::write_file("out", "kept"); }},
@@ -340,6 +346,108 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "gpnconv: no?[2J??: error 53: the source file does not exist (the report "
                    "shows 0 53)\n",
+                   ""},
+        EndingCase{"a file named as a directory on the way",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "src/out"},
+                   1,
+                   "gpnconv: src/out: error 76: the path of a name does not exist: it names a "
+                   "file as a directory (the report shows 0 76)\n",
+                   ""},
+        EndingCase{"a FIFO as source that no program writes",
+                   kGpnconv,
+                   "END\r\n",
+                   {"fifo", "out"},
+                   1,
+                   "gpnconv: fifo: error 71: the drive is not ready: no program opened the FIFO "
+                   "for writing within 3 seconds (the report shows 0 71)\n",
+                   "",
+                   Way::script,
+                   [] { ASSERT_EQ(::mkfifo("fifo", 0600), 0); }},
+        EndingCase{"a FIFO as result that no program reads",
+                   kGenconv,
+                   "END\r\n",
+                   {"src", "fifo"},
+                   1,
+                   "genconv: fifo: error 71: the drive is not ready: no program opened the FIFO "
+                   "for reading within 3 seconds (the report shows 0 71)\n",
+                   "",
+                   Way::script,
+                   [] { ASSERT_EQ(::mkfifo("fifo", 0600), 0); }},
+        EndingCase{"a loop of symbolic links as source",
+                   kGpnconv,
+                   "END\r\n",
+                   {"loop", "out"},
+                   1,
+                   "gpnconv: loop: error 76: the path of a name does not exist: its symbolic "
+                   "links lead round in a loop (the report shows 0 76)\n",
+                   "",
+                   Way::script,
+                   symbolic_links_in_a_loop},
+        EndingCase{"a loop of symbolic links on the way to the result",
+                   kGenconv,
+                   "END\r\n",
+                   {"src", "loop/out"},
+                   1,
+                   "genconv: loop/out: error 76: the path of a name does not exist: its "
+                   "symbolic links lead round in a loop (the report shows 0 76)\n",
+                   "",
+                   Way::script,
+                   symbolic_links_in_a_loop},
+        EndingCase{"a loop of symbolic links as result",
+                   kGpnconv,
+                   "END\r\n",
+                   {"src", "loop"},
+                   1,
+                   "gpnconv: loop: error 76: the path of a name does not exist: its symbolic "
+                   "links lead round in a loop (the report shows 0 76)\n",
+                   "",
+                   Way::script,
+                   symbolic_links_in_a_loop},
+        EndingCase{"a source name longer than the system takes",
+                   kGpnconv,
+                   "END\r\n",
+                   {kLongName, "out"},
+                   1,
+                   "gpnconv: " + kLongName +
+                       ": error 76: the path of a name does not exist: the name, or a part of "
+                       "it, is too long for the system (the report shows 0 76)\n",
+                   ""},
+        EndingCase{"a result name longer than the system takes",
+                   kGenconv,
+                   "END\r\n",
+                   {"src", kLongName},
+                   1,
+                   "genconv: " + kLongName +
+                       ": error 76: the path of a name does not exist: the name, or a part of "
+                       "it, is too long for the system (the report shows 0 76)\n",
+                   ""},
+        EndingCase{"standard input closed",
+                   kGpnconv,
+                   "END\r\n",
+                   {"sh", "exec \"$0\" - out <&-"},
+                   1,
+                   "gpnconv: standard input: error 51: an operating-system error without a code "
+                   "of its own: it is closed, or not open for reading (the report shows 0 51)\n",
+                   ""},
+        EndingCase{"standard output closed",
+                   kGpnconv,
+                   kOneLine,
+                   {"sh", "exec \"$0\" src - >&-"},
+                   1,
+                   "gpnconv: standard output: error 51: an operating-system error without a "
+                   "code of its own: it is closed, or not open for writing (at source line 1; "
+                   "the report shows 1 51)\n",
+                   ""},
+        EndingCase{"standard output closed, each value written at once",
+                   kGenconv,
+                   "H\r\n1 2\r\nEND\r\nEND\r\n",
+                   {"sh", "exec \"$0\" -u src - >&-"},
+                   1,
+                   "genconv: standard output: error 51: an operating-system error without a "
+                   "code of its own: it is closed, or not open for writing (at source line 1; "
+                   "the report shows 55 51)\n",
                    ""},
         EndingCase{"a name that begins with a dash after --",
                    kGpnconv,

@@ -50,32 +50,36 @@ constexpr auto kDos = Given::dos_name;
 constexpr auto kPath = Given::path;
 constexpr auto kUnknown = FailureCause::unknown;
 constexpr auto kDirectory = FailureCause::directory;
+constexpr auto kNotADirectory = FailureCause::not_a_directory;
 
 TEST(TrailingSeparator, NamesADirectoryAsLinuxReadsThePath) {
   const SeparatorCase cases[] = {
-      {"a file, as source", kPath, kReading, "SURVEY.GPN/", kPathNotFound, kUnknown},
+      {"a file, as source", kPath, kReading, "SURVEY.GPN/", kPathNotFound, kNotADirectory},
       {"a file in another case, as source", kPath, kReading, "survey.gpn/", kPathNotFound,
-       kUnknown},
+       kNotADirectory},
       {"a file and two slashes, as source", kPath, kReading, "SURVEY.GPN//", kPathNotFound,
-       kUnknown},
+       kNotADirectory},
       {"a directory, as source", kPath, kReading, "dir/", kAccessDenied, kDirectory},
       {"a directory in another case, as source", kPath, kReading, "DIR/", kAccessDenied,
        kDirectory},
       {"missing, as source", kPath, kReading, "nosuch/", kFileNotFound, kUnknown},
-      {"a file, as result", kPath, kWriting, "SURVEY.GPN/", kPathNotFound, kUnknown},
+      {"a file, as result", kPath, kWriting, "SURVEY.GPN/", kPathNotFound, kNotADirectory},
       {"a directory, as result", kPath, kWriting, "dir/", kAccessDenied, kDirectory},
       {"missing, as result", kPath, kWriting, "nosuch/", kPathNotFound, kUnknown},
       {"missing in a directory, as result", kPath, kWriting, "dir/new/", kPathNotFound, kUnknown},
       {"a DOS file and a backslash, as source", kDos, kReading, "SURVEY.GPN\\", kPathNotFound,
-       kUnknown},
-      {"a DOS file and a slash, as source", kDos, kReading, "SURVEY.GPN/", kPathNotFound, kUnknown},
+       kNotADirectory},
+      {"a DOS file and a slash, as source", kDos, kReading, "SURVEY.GPN/", kPathNotFound,
+       kNotADirectory},
       {"a DOS directory, as source", kDos, kReading, "DIR\\", kAccessDenied, kDirectory},
-      {"a DOS file, as result", kDos, kWriting, "SURVEY.GPN\\", kPathNotFound, kUnknown},
+      {"a DOS file, as result", kDos, kWriting, "SURVEY.GPN\\", kPathNotFound, kNotADirectory},
       {"a DOS directory, as result", kDos, kWriting, "DIR\\", kAccessDenied, kDirectory},
       {"missing DOS name, as result", kDos, kWriting, "NOSUCH\\", kPathNotFound, kUnknown},
       // What the dialogue makes of "survey\" typed: the extension is a file in SURVEY.
-      {"typed after a file, as source", kDos, kReading, "SURVEY\\.GPN", kPathNotFound, kUnknown},
-      {"typed after a file, as result", kDos, kWriting, "SURVEY/.GPN", kPathNotFound, kUnknown},
+      {"typed after a file, as source", kDos, kReading, "SURVEY\\.GPN", kPathNotFound,
+       kNotADirectory},
+      {"typed after a file, as result", kDos, kWriting, "SURVEY/.GPN", kPathNotFound,
+       kNotADirectory},
       {"typed after a directory, as source", kDos, kReading, "DIR\\.GPN", kFileNotFound, kUnknown},
   };
   for (const SeparatorCase& c : cases) {
