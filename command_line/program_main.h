@@ -15,6 +15,7 @@
 #include "command_line/shown_name.h"
 #include "command_line/told_findings.h"
 #include "findings/file_findings.h"
+#include "host/dos_files/dos_names.h"
 #include "host/machine/linux_machine.h"
 #include "host/machine/standard_streams.h"
 #include "host/quiet/quiet_machine.h"
@@ -30,6 +31,16 @@ inline bool memory_at_start() {
   void* probe = std::malloc(services::kTextStorageBytes);
   std::free(probe);
   return probe != nullptr;
+}
+
+// The source as a word of a command that mends it: the file the lookup finds, which may be
+// spelled in another case than the name given ("LF.GPN" finds lf.gpn).
+inline std::string file_word(const std::string& source) {
+  if (source == "-") {
+    return shell_word(source);
+  }
+  const host::DosResult<std::string> found = host::looked_up_path(source, host::Direction::reading);
+  return shell_word(found.failed() ? source : found.value());
 }
 
 // Needs no memory: the line may say that there is none.
@@ -138,8 +149,8 @@ int command_line_run(const ProgramFacts& program, const Request& request) {
     }
     FindingsTeller teller(program, request.source,
                           request.quiet ? Telling::quiet : Telling::warnings);
-    findings::FileFindings findings(rules_of(program), shell_word(request.source), teller.tell(),
-                                    !request.quiet);
+    findings::FileFindings findings(rules_of(program), detail::file_word(request.source),
+                                    teller.tell(), !request.quiet);
     const WatchedRun run =
         watched_run<Program>(request.source, request.result, findings, false,
                              request.unbuffered ? host::QuietMachine::ResultWrites::each_at_once
@@ -170,7 +181,7 @@ int check_run(const ProgramFacts& program, const Request& request) {
   int with_findings = 0;
   for (const std::string& source : request.sources) {
     FindingsTeller teller(program, source, Telling::check);
-    findings::FileFindings findings(rules_of(program), shell_word(source), teller.tell());
+    findings::FileFindings findings(rules_of(program), detail::file_word(source), teller.tell());
     const WatchedRun run = watched_run<Program>(source, "", findings, true,
                                                 host::QuietMachine::ResultWrites::each_at_once);
     if (!run.outcome) {

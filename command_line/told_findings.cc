@@ -69,8 +69,14 @@ std::string shell_word(std::string_view source) {
   if (source == "-") {
     return "FILE";
   }
+  // No word that a line may show names such a file: a "?" for its bytes would name another one
+  // (or several), and the bytes themselves would reach the terminal.
+  if (shown_source(source) != source) {
+    return "FILE (no command names it here: its name holds control characters or bytes that "
+           "are not UTF-8)";
+  }
   // A word that begins with "-" is an option to the command: "./" keeps it the file's name.
-  const std::string shown = (source.starts_with('-') ? "./" : "") + shown_source(source);
+  const std::string shown = (source.starts_with('-') ? "./" : "") + std::string(source);
   static constexpr std::string_view kPlain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+,:@%-";
   if (!shown.empty() && shown.find_first_not_of(kPlain) == std::string::npos) {

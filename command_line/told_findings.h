@@ -41,7 +41,8 @@ class FindingsTeller {
 };
 
 /// The name of a source as a word of a shell command that names it: quoted where it must be,
-/// after "./" when it begins with "-", "FILE" for standard input.
+/// after "./" when it begins with "-"; "FILE" for standard input, and for a name that a line
+/// cannot show (see shown_name) "FILE" and why no command names it.
 std::string shell_word(std::string_view source);
 
 /// The rules a program's findings are judged by.

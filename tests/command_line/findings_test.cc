@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -195,7 +196,7 @@ TEST(Warnings, TellALineLeftBehindTheEndMarkerOfAFileNamed) {
 }
 
 // The command a finding gives for mending the file works when pasted into a shell, whatever
-// the file's name.
+// the file's name, and names the file found when the name given differs from it in case.
 TEST(Check, TheCommandItGivesMendsTheFile) {
   struct {
     std::string source;
@@ -205,11 +206,19 @@ TEST(Check, TheCommandItGivesMendsTheFile) {
        "  1001  12.345  100.000\r\n  1002  0.500  -3.250\r\nEND\r\n"},
       {"\xEF\xBB\xBF  1001  12.345  100.000\r\nEND\r\n", "  1001  12.345  100.000\r\nEND\r\n"},
   };
-  for (const std::string name : {"lf.gpn", "my survey.gpn", "it's.gpn", "-x.gpn"}) {
+  struct {
+    std::string name;
+    std::string given;
+  } const names[] = {{"lf.gpn", "lf.gpn"},
+                     {"my survey.gpn", "my survey.gpn"},
+                     {"it's.gpn", "it's.gpn"},
+                     {"-x.gpn", "-x.gpn"},
+                     {"lf.gpn", "LF.GPN"}};
+  for (const auto& [name, given] : names) {
     for (const auto& file : files) {
       TempDirectory directory;
       TempDirectory::write_file(name, file.source);
-      const Ended found = run_without_terminal({kGpnconv, "--check", "--", name});
+      const Ended found = run_without_terminal({kGpnconv, "--check", "--", given});
       const std::size_t command = found.output.find("sed -i ");
       ASSERT_NE(command, std::string::npos) << name << ": " << found.output;
       const std::string line =
@@ -217,7 +226,41 @@ TEST(Check, TheCommandItGivesMendsTheFile) {
       const Ended mended = run_without_terminal({"/bin/sh", "-c", line});
       EXPECT_EQ(mended.status, 0) << line << ": " << mended.error_output;
       EXPECT_EQ(TempDirectory::contents_of(name), file.mended) << line;
-      EXPECT_EQ(run_without_terminal({kGpnconv, "--check", "--", name}).status, 0) << line;
+      EXPECT_EQ(run_without_terminal({kGpnconv, "--check", "--", given}).status, 0) << line;
+    }
+  }
+}
+
+// A name that a line cannot show gets no command: one with "?" for its odd bytes would mend
+// another file, and its bytes would reach the terminal. Pasted, the line changes nothing.
+TEST(Check, GivesNoCommandForANameItCannotShow) {
+  const std::string lf_line_ends = "  1001  12.345  100.000\n  1002  0.500  -3.250\nEND\n";
+  for (const std::string name : {"lf\x01.gpn", "lf\x1b[2J.gpn", "lf\xff.gpn", "lf\n.gpn"}) {
+    TempDirectory directory;
+    // Beside it what a "?" in the word would name, quoted or as a pattern.
+    const std::vector<std::string> files = {name, "lf?.gpn", "lfX.gpn", "lf?[2J.gpn"};
+    for (const std::string& file : files) {
+      TempDirectory::write_file(file, lf_line_ends);
+    }
+    const Ended found = run_without_terminal({kGpnconv, "--check", "--", name});
+    const std::size_t command = found.output.find("sed -i ");
+    ASSERT_NE(command, std::string::npos) << found.output;
+    const std::string line =
+        found.output.substr(command, found.output.find('\n', command) - command);
+    EXPECT_TRUE(
+        line.ends_with(" FILE (no command names it here: its name holds control "
+                       "characters or bytes that are not UTF-8)"))
+        << line;
+    EXPECT_EQ(std::count_if(found.output.begin(), found.output.end(),
+                            [](char c) {
+                              const auto byte = static_cast<unsigned char>(c);
+                              return c != '\n' && (byte < 0x20 || byte == 0x7F);
+                            }),
+              0)
+        << "no control byte reaches the terminal";
+    run_without_terminal({"/bin/sh", "-c", line});
+    for (const std::string& file : files) {
+      EXPECT_EQ(TempDirectory::contents_of(file), lf_line_ends) << line << " changed " << file;
     }
   }
 }
