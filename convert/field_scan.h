@@ -43,9 +43,10 @@ inline constexpr std::string_view kPoint = ".";
 
 /// scan_field one step at a time, as the program's lines run it: the reference, and the way of
 /// a scan whose steps may fail. Out of line, so that the usual way stays small.
-ScanEnd scan_step_by_step(services::ErrorChannel& errors, services::TextStorage& texts,
-                          std::string_view line, const ScanParameters& scan,
-                          services::Text& field_text, services::Text& current_char);
+[[gnu::cold]] ScanEnd scan_step_by_step(services::ErrorChannel& errors,
+                                        services::TextStorage& texts, std::string_view line,
+                                        const ScanParameters& scan, services::Text& field_text,
+                                        services::Text& current_char);
 
 namespace gathered {
 
@@ -56,31 +57,40 @@ inline constexpr std::size_t kLongestLine = 255;
 /// What a step holds for a moment besides: its character, and the shifted characters built apart.
 inline constexpr std::size_t kMostHeldByStep = 1 + kMostAppendedByStep;
 
-/// The most the steps of a scan from the whole `start` can append: a step no more bytes than it
-/// passes over, a shift its point for the fourth and no more characters than the line still
-/// has, so all of them no more than the line from the start on.
-inline std::size_t most_appended(std::string_view line, int start, int last) {
-  return last >= start ? line.size() - static_cast<std::size_t>(start - 1) : 0;
-}
-
-/// Whether no step of `scan` can raise, with the storage and the field text as they are: a whole
-/// start from 1, a last position within a line of at most kLongestLine, and room in the storage
-/// and in the field text for the most its steps could append and hold. A start that is no
-/// number fails the comparisons.
-inline bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
-                             const ScanParameters& scan, const services::Text& field_text) {
+/// The start of `scan` as a whole number, when the scan can be gathered: a whole start from 1
+/// and a last position within a line of at most kLongestLine; else 0. A start that is no number
+/// fails the comparisons.
+inline int gathered_start(std::string_view line, const ScanParameters& scan) {
   // Within these bounds the start converts to int exactly when it is whole.
   if (line.size() > kLongestLine || !(scan.start >= 1.0f && scan.start <= 32767.0f) ||
       scan.last_position > static_cast<int>(line.size())) {
-    return false;
+    return 0;
   }
   const auto start = static_cast<int>(scan.start);
-  if (static_cast<float>(start) != scan.start) {
-    return false;
-  }
-  const std::size_t most = most_appended(line, start, scan.last_position);
+  return static_cast<float>(start) == scan.start ? start : 0;
+}
+
+/// The most the steps from the whole `start` can append, when there are any: a step no more
+/// bytes than it passes over, a shift its point for the fourth and no more characters than the
+/// line still has, so all of them no more than the line from the start on.
+inline std::size_t most_appended(std::string_view line, int start) {
+  return line.size() - static_cast<std::size_t>(start - 1);
+}
+
+/// Whether the storage and the field text have room for `most` appended and what a step holds.
+inline bool room_for_steps(const services::TextStorage& texts, const services::Text& field_text,
+                           std::size_t most) {
   return field_text.bytes().size() + most <= static_cast<std::size_t>(services::kMaxTextLength) &&
          texts.has_room(most + kMostHeldByStep);
+}
+
+/// Whether no step of `scan` can raise, with the storage and the field text as they are: a scan
+/// that can be gathered, and makes no step or has the room for its steps.
+inline bool no_step_can_fail(const services::TextStorage& texts, std::string_view line,
+                             const ScanParameters& scan, const services::Text& field_text) {
+  const int start = gathered_start(line, scan);
+  return start != 0 && (scan.last_position < start ||
+                        room_for_steps(texts, field_text, most_appended(line, start)));
 }
 
 /// The bytes of a word the gathered scan looks at together.
@@ -141,22 +151,18 @@ inline std::size_t bytes_before(std::uint64_t word, char byte) {
 /// The field is written straight into the room behind the field text and charged once, and the
 /// character under the scan is set once, to the last one a step took. Inline, so that a
 /// program's scan, whose rule and lines are fixed, is built where it is made.
+/// `start` is the whole start gathered_start found, with a step to make.
 template <bool kBlankEnds, bool kPointsShifted>
 [[gnu::always_inline]] inline ScanEnd gather(services::ErrorChannel& errors,
                                              services::TextStorage& texts, std::string_view line,
-                                             const ScanParameters& scan, services::Text& field_text,
+                                             const ScanParameters& scan, int start,
+                                             services::Text& field_text,
                                              services::Text& current_char) {
-  // A whole start, as no_step_can_fail found it; the last position may lie below 1.
-  const auto start = static_cast<int>(scan.start);
-  const int last = scan.last_position;
-  if (last < start) {
-    return {ScanOutcome::ran_off, scan.start};  // no step: nothing changes
-  }
   // From here on 0-based: the first step's character, and one past the last position's.
   const auto first = static_cast<std::size_t>(start - 1);
-  const auto end = static_cast<std::size_t>(last);
+  const auto end = static_cast<std::size_t>(scan.last_position);
   // What the steps append, and a word's room behind it for the bytes a word writes past them.
-  char* const room = texts.room_behind(field_text, most_appended(line, start, last) + kWordBytes);
+  char* const room = texts.room_behind(field_text, most_appended(line, start) + kWordBytes);
   if (room == nullptr) [[unlikely]] {
     // No memory for the field: the step that needs it raises as it would.
     return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
@@ -234,17 +240,20 @@ template <bool kBlankEnds, bool kPointsShifted>
 }
 
 /// gather for the rule `scan` names.
-[[gnu::always_inline]] inline ScanEnd gather_by_rule(
-    services::ErrorChannel& errors, services::TextStorage& texts, std::string_view line,
-    const ScanParameters& scan, services::Text& field_text, services::Text& current_char) {
+[[gnu::always_inline]] inline ScanEnd gather_by_rule(services::ErrorChannel& errors,
+                                                     services::TextStorage& texts,
+                                                     std::string_view line,
+                                                     const ScanParameters& scan, int start,
+                                                     services::Text& field_text,
+                                                     services::Text& current_char) {
   if (scan.points_shifted) {
     return scan.blank_ends_field
-               ? gather<true, true>(errors, texts, line, scan, field_text, current_char)
-               : gather<false, true>(errors, texts, line, scan, field_text, current_char);
+               ? gather<true, true>(errors, texts, line, scan, start, field_text, current_char)
+               : gather<false, true>(errors, texts, line, scan, start, field_text, current_char);
   }
   return scan.blank_ends_field
-             ? gather<true, false>(errors, texts, line, scan, field_text, current_char)
-             : gather<false, false>(errors, texts, line, scan, field_text, current_char);
+             ? gather<true, false>(errors, texts, line, scan, start, field_text, current_char)
+             : gather<false, false>(errors, texts, line, scan, start, field_text, current_char);
 }
 
 }  // namespace gathered
@@ -259,10 +268,18 @@ inline ScanEnd scan_field(services::ErrorChannel& errors, services::TextStorage&
                           services::Text& field_text, services::Text& current_char) {
   // The set-up cannot fail, so only the steps and the tests need their lines.
   errors.set_current_line(scan.advance_line);
-  if (!gathered::no_step_can_fail(texts, line, scan, field_text)) [[unlikely]] {
+  const int start = gathered::gathered_start(line, scan);
+  if (start == 0) [[unlikely]] {
     return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
   }
-  return gathered::gather_by_rule(errors, texts, line, scan, field_text, current_char);
+  if (scan.last_position < start) {
+    return {ScanOutcome::ran_off, scan.start};  // no step: nothing changes
+  }
+  if (!gathered::room_for_steps(texts, field_text, gathered::most_appended(line, start)))
+      [[unlikely]] {
+    return scan_step_by_step(errors, texts, line, scan, field_text, current_char);
+  }
+  return gathered::gather_by_rule(errors, texts, line, scan, start, field_text, current_char);
 }
 
 }  // namespace convert

@@ -2,6 +2,10 @@
 
 namespace services {
 
+void TextStorage::assign_character_anew(Text& target, char character) {
+  assign(target, {&character, 1});
+}
+
 Text TextStorage::make(std::string_view bytes) {
   if (bytes.empty()) {
     return Text{};

@@ -40,7 +40,7 @@ class TextStorage : public TextCharges {
       target.room_[0] = character;
       return;
     }
-    assign(target, {&character, 1});
+    assign_character_anew(target, character);
   }
   /// `more` charged and added to the end of `target`; a full storage raises 14 with `target`
   /// unchanged. `more` may be part of `target`.
@@ -58,12 +58,10 @@ class TextStorage : public TextCharges {
   /// The `count` bytes written at room_behind added to `target` and charged; the storage has
   /// room for them.
   void kept_behind(Text& target, std::size_t count) {
+    in_use_ += count;
+    target.size_ += count;
     if (count != 0) {
-      in_use_ += count;
-      target.size_ += count;
-      if (target.storage_ == nullptr) {
-        target.storage_ = this;
-      }
+      target.storage_ = this;
     }
   }
 
@@ -80,6 +78,9 @@ class TextStorage : public TextCharges {
     }
     in_use_ += count;
   }
+  /// assign_character of a value that cannot take it in place, out of line: the character is
+  /// passed as a value, not laid out in memory where a scan sets it.
+  void assign_character_anew(Text& target, char character);
   /// The system had no memory for `count` bytes charged: they are refunded, and 14 raised.
   [[noreturn]] void no_memory_for(std::size_t count) {
     refund(count);
