@@ -35,6 +35,8 @@ struct Token {
   /// The point the program moves in it, if any, and the digits right behind that point.
   std::size_t point = 0;
   int digits = kNowhere;
+  /// The last point moved in it: `point`, or one behind it that the scan stepped on as well.
+  std::size_t last_point = 0;
   bool short_point() const { return digits != kNowhere && digits < static_cast<int>(kTaken); }
 };
 
@@ -191,6 +193,7 @@ struct Places {
       token.point = i;
       token.digits = digits;
     }
+    token.last_point = i;
   }
 };
 
@@ -299,27 +302,53 @@ std::string multiplied_by(int digits) {
   return factor;
 }
 
+/// "no digit behind its point", and the likely reason where the point ends the field, as a
+/// value converted already ends.
+std::string no_digit_behind(const Token& token) {
+  return token.point + 1 == token.end ? "no digit behind its point: already converted?"
+                                      : "no digit behind its point";
+}
+
+/// The blanks the token's last point takes behind the token ("a blank", "the blanks"), or
+/// nothing when what it takes stays inside the token.
+std::string blanks_taken(std::string_view source, const Token& token) {
+  if (token.digits == kNowhere || token.last_point + 1 >= source.size()) {
+    return "";
+  }
+  const std::size_t taken_to = std::min(token.last_point + kTaken, source.size() - 1);
+  if (taken_to < token.end) {
+    return "";
+  }
+  const auto blanks =
+      std::count(source.begin() + static_cast<std::ptrdiff_t>(token.end),
+                 source.begin() + static_cast<std::ptrdiff_t>(taken_to) + 1, kBlank);
+  return blanks == 1 ? "a blank" : "the blanks";
+}
+
 /// Why the token lost bytes, when the line shows it; empty when it does not.
 std::string why_dropped(Program program, std::string_view source, const std::vector<Token>& tokens,
                         const Token& token) {
   if (token.short_point()) {
     return token.digits == 0
-               ? " (no digit behind its point: already converted?)"
+               ? " (" + no_digit_behind(token) + ")"
                : " (its point has " + digits_behind(token.digits) + " behind it, not 3)";
   }
   const std::string_view bytes = source.substr(token.begin, token.end - token.begin);
   if (bytes.find(kTab) != std::string_view::npos) {
     return " (a tab does not separate fields)";
   }
+  // A later point that takes the blanks behind the field: the field does not end at them.
+  if (token.last_point != token.point) {
+    if (const std::string blanks = blanks_taken(source, token); !blanks.empty()) {
+      return " (its last point takes " + blanks + " behind it)";
+    }
+  }
   if (token.ordinal > 1) {
     const Token& before = tokens[static_cast<std::size_t>(token.ordinal - 2)];
-    const std::size_t taken_to = std::min(before.point + kTaken, source.size() - 1);
-    if (before.short_point() && taken_to >= before.end) {
-      const auto blanks =
-          std::count(source.begin() + static_cast<std::ptrdiff_t>(before.end),
-                     source.begin() + static_cast<std::ptrdiff_t>(taken_to) + 1, kBlank);
-      return " (the point of " + quoted(source.substr(before.begin, before.end - before.begin)) +
-             " takes " + (blanks == 1 ? "a blank" : "the blanks") + " in front of it)";
+    if (const std::string blanks = blanks_taken(source, before); !blanks.empty()) {
+      return std::string(" (the ") + (before.last_point == before.point ? "" : "last ") +
+             "point of " + quoted(source.substr(before.begin, before.end - before.begin)) +
+             " takes " + blanks + " in front of it)";
     }
   }
   if (program == Program::genconv) {
@@ -361,12 +390,16 @@ std::string token_part(Program program, std::string_view source, std::string_vie
       return "";
     }
     if (token.digits == 0) {
-      return quoted(bytes) + " has no digit behind its point: already converted?";
+      return quoted(bytes) + " has " + no_digit_behind(token);
     }
     const auto from = static_cast<std::size_t>(first_image);
     const auto to = static_cast<std::size_t>(last_image);
+    // Digits alone, fewer than three as the line ends, make a value times ten or a hundred.
+    const std::string_view took = source.substr(token.point + 1, kTaken);
     return quoted(bytes) + " becomes " + quoted(result.substr(from, to - from + 1)) +
-           ": multiplied by " + multiplied_by(token.digits) + ", not 1000";
+           (took.size() == static_cast<std::size_t>(token.digits)
+                ? ": multiplied by " + multiplied_by(token.digits) + ", not 1000"
+                : ": its point moved over " + quoted(took) + ", not over three digits");
   }
   std::string part;
   if (dropped.size() < bytes.size()) {

@@ -94,8 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"},
         OddLine{"two digits eat the next field's first", "  1001  1.25  3.500",
                 "  1001  125 .  500.",
-                "\"1.25\" becomes \"125 .\": multiplied by 100, not 1000; the \"3\" of \"3.500\" "
-                "is dropped (the point of \"1.25\" takes a blank in front of it)"},
+                "\"1.25\" becomes \"125 .\": its point moved over \"25 \", not over three digits; "
+                "the \"3\" of \"3.500\" is dropped (the point of \"1.25\" takes a blank in front "
+                "of it)"},
+        OddLine{"a letter among the digits behind the point", "  1  2.000  1.2x4",
+                "  1  2000.  12x4.",
+                "\"1.2x4\" becomes \"12x4.\": its point moved over \"2x4\", not over three digits"},
+        OddLine{"letters behind the point", "  1  2.000  a.bcdef", "  1  2000.  abcd.ef",
+                "\"a.bcdef\" has no digit behind its point"},
+        OddLine{"a second point takes the blanks behind its field", "  2  1.000.  2.000", "  2  ",
+                "\"1.000.\" is dropped (its last point takes the blanks behind it); "
+                "\"2.000\" is dropped (the last point of \"1.000.\" takes the blanks in front of "
+                "it)"},
         OddLine{"single blanks cost both minus signs", "  1002 -0.500 -3.250",
                 "  1002  0500.  3250.",
                 "the \"-\" of \"-0.500\" is dropped (fields must be two blanks apart); the \"-\" "
@@ -166,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddLine{"several blanks", "A   1.5", "A   15.",
                 "\"1.5\" becomes \"15.\": multiplied by 10, not 1000"},
         OddLine{"a short point takes the blank into the first field", "1.5 22 33", "15 2.2 33",
-                "\"1.5\" becomes \"15 2.\": multiplied by 10, not 1000"},
+                "\"1.5\" becomes \"15 2.\": its point moved over \"5 2\", not over three digits"},
         OddLine{"a short point carries the first scan past its end", "1.5 2.000", "",
                 "\"1.5\" is dropped (its point has 1 digit behind it, not 3); \"2.000\" is "
                 "dropped (the point of \"1.5\" takes a blank in front of it)"},
@@ -182,11 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "the \"12a\" of \"12a2\" is dropped (a data line has two fields)"},
         OddLine{"a blank in the last two positions", "A 1", "1", "\"A\" is dropped"},
         OddLine{"two points in a row", "1..23 45", "1.23. 45",
-                "\"1..23\" has no digit behind its point: already converted?"},
+                "\"1..23\" has no digit behind its point"},
         OddLine{"a blank before END is data", " END 2.5", " END 25.",
                 "\"2.5\" becomes \"25.\": multiplied by 10, not 1000"},
         OddLine{"NUL and Cyrillic bytes quoted", "\xA0\x00 1.0\x00"s, "\xA0\x00 10\x00."s,
-                "\"1.0\\x00\" becomes \"10\\x00.\": multiplied by 10, not 1000"},
+                "\"1.0\\x00\" becomes \"10\\x00.\": its point moved over \"0\\x00\", not over "
+                "three digits"},
         OddLine{"two fields", "1.234 5678.9012", "1234. 5678901.2", ""},
         OddLine{"more values behind", "7 1.000 2.000 x", "7 1000. 2000. x", ""},
         OddLine{"a line that begins with a blank", " 1.500", " 1500.", ""},
