@@ -180,6 +180,11 @@ template <class Program>
 int check_run(const ProgramFacts& program, const Request& request) {
   int with_findings = 0;
   for (const std::string& source : request.sources) {
+    if (source.empty()) {
+      std::fputs(empty_source_stop_line().c_str(), stdout);  // refused, as a conversion is
+      ++with_findings;
+      continue;
+    }
     FindingsTeller teller(program, source, Telling::check);
     findings::FileFindings findings(rules_of(program), detail::file_word(source), teller.tell());
     const WatchedRun run = watched_run<Program>(source, "", findings, true,

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int32_t kLinesWarnedOf = 10;
 constexpr int16_t kInputPastEnd = 62;
+constexpr int16_t kEmptyName = 64;
 
 std::string shown_source(std::string_view source) {
   return shown_name(source, "standard input");
@@ -138,6 +139,11 @@ std::string stop_line(const ProgramFacts& program, std::string_view source,
     line += ": " + std::string(source_cause);
   }
   return line + "\n";
+}
+
+std::string empty_source_stop_line() {
+  return "'': the run stops before the first line: error " + std::to_string(kEmptyName) + ": " +
+         std::string(meaning_of(kEmptyName)) + "\n";
 }
 
 std::string lost_findings_line(std::string_view source) {

@@ -61,6 +61,9 @@ std::string stop_line(const ProgramFacts& program, std::string_view source,
                       const services::RunOutcome& outcome, host::FailureCause cause,
                       std::string_view source_cause);
 
+/// Where a check says the run would stop for a source named empty: "'': ... error 64: ...".
+std::string empty_source_stop_line();
+
 /// What standard error is told when memory ran out for the findings of `source`.
 std::string lost_findings_line(std::string_view source);
 

@@ -95,14 +95,15 @@ TEST(Check, ASourceThatCannotBeOpenedIsWhereTheRunStopsWithTheCause) {
   TempDirectory::write_file("GOOD.GPN", example("SURVEY.GPN"));
   std::filesystem::create_directory("FOLDER.GPN");
   const Ended ended =
-      run_without_terminal({kGpnconv, "--check", "nosuch.gpn", "FOLDER.GPN", "GOOD.GPN"});
+      run_without_terminal({kGpnconv, "--check", "nosuch.gpn", "FOLDER.GPN", "", "GOOD.GPN"});
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.output,
             "nosuch.gpn: the run stops before the first line: error 53: the source file does "
             "not exist\n"
             "FOLDER.GPN: the run stops before the first line: error 75: access denied: it is a "
             "directory\n"
-            "2 of 3 files have findings\n");
+            "'': the run stops before the first line: error 64: an empty file name\n"
+            "3 of 4 files have findings\n");
 }
 
 TEST(Check, WithoutASourceIsAWrongCommandLine) {
