@@ -96,7 +96,8 @@ class Files {
 
   [[gnu::always_inline]] inline void read_buffered_line(FileEntry& entry, Text& into);
   /// Out of line, so that a line the block holds whole is read with no frame to speak of.
-  [[gnu::noinline]] void read_line_in_pieces(FileEntry& entry, Text& into);
+  /// `ordinary`: how many bytes from the next are known to end no line.
+  [[gnu::noinline]] void read_line_in_pieces(FileEntry& entry, Text& into, std::size_t ordinary);
   /// The line read counted, and the read mark set to it.
   void count_line_read(int16_t number, FileEntry& entry) {
     read_mark_ = static_cast<host::RequestMark>(static_cast<uint16_t>(number)) << 32 |

@@ -61,8 +61,8 @@ void Files::read_buffered_line(FileEntry& entry, Text& into) {
   // Most lines lie whole in the block: a CR not behind an LF within the longest line, and no
   // mark before it. Such a line is taken from the block as it stands.
   const char* rest = input.bytes.data() + input.next;
-  if (const void* found = std::memchr(rest, kCarriageReturn,
-                                      std::min(input.first_mark - input.next, kMaxLineLength))) {
+  std::size_t ordinary = std::min(input.first_mark - input.next, kMaxLineLength);
+  if (const void* found = std::memchr(rest, kCarriageReturn, ordinary)) {
     const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - rest);
     if (end == 0 || rest[end - 1] != kLineFeed) {
       texts_.assign(into, {rest, end});
@@ -70,16 +70,20 @@ void Files::read_buffered_line(FileEntry& entry, Text& into) {
       skip_line_feeds(entry);
       return;
     }
+    ordinary = end;
   }
-  read_line_in_pieces(entry, into);
+  read_line_in_pieces(entry, into, ordinary);
 }
 
-// A line the block does not hold whole, a byte and the run behind it at a time.
-void Files::read_line_in_pieces(FileEntry& entry, Text& into) {
+// A line the block does not hold whole: the ordinary bytes its start is known to be, then a
+// byte and the run behind it at a time.
+void Files::read_line_in_pieces(FileEntry& entry, Text& into, std::size_t ordinary) {
   InputBuffer& input = entry.input;
   std::array<char, kMaxLineLength> line;
-  std::size_t length = 0;
-  for (;;) {
+  std::copy_n(input.bytes.data() + input.next, ordinary, line.data());
+  std::size_t length = ordinary;
+  input.next += ordinary;
+  while (length < kMaxLineLength) {
     const char byte = next_byte(entry);
     if (byte == kEndOfFileMark) {
       if (length == 0) {
@@ -102,15 +106,12 @@ void Files::read_line_in_pieces(FileEntry& entry, Text& into) {
     std::copy_n(run, run_length, line.data() + length);
     length += run_length;
     input.next += run_length;
-    if (length == kMaxLineLength) {
-      // The rest of a longer line is read as the next line; a line end right behind the 255th
-      // byte ends this one, so a line of exactly 255 bytes is followed by no empty line.
-      if (line.back() != kLineFeed && next_byte(entry) == kCarriageReturn) {
-        ++input.next;
-        skip_line_feeds(entry);
-      }
-      break;
-    }
+  }
+  // The rest of a longer line is read as the next line; a line end right behind the 255th byte
+  // ends this one, so a line of exactly 255 bytes is followed by no empty line.
+  if (length == kMaxLineLength && line.back() != kLineFeed && next_byte(entry) == kCarriageReturn) {
+    ++input.next;
+    skip_line_feeds(entry);
   }
   texts_.assign(into, {line.data(), length});
 }

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"empty_file", "", {}},
         LineCase{"last_line_without_line_end", "one\r\ntwo", {"one", "two"}},
+        LineCase{"cr_behind_lf_then_a_line_end", "a\n\r\rb\r\n", {"a\n\r", "b"}},
         LineCase{"mark_then_more_bytes", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
         LineCase{"mark_inside_a_line",
                  "ab\x1A"
