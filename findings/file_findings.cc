@@ -216,9 +216,9 @@ void FileFindings::written(std::string_view bytes) {
   std::size_t begin = 0;
   for (std::size_t from = 0; from < bytes.size();) {
     if (step && from == begin) {
-      if (const std::size_t taken = paired_in_step(bytes.substr(begin)); taken != 0) {
-        begin = from = begin + taken;
-        continue;
+      begin = from = begin + paired_in_step(bytes.substr(begin));
+      if (from == bytes.size()) {
+        break;
       }
     }
     const void* found = std::memchr(bytes.data() + from, kCarriageReturn, bytes.size() - from);
@@ -247,24 +247,20 @@ void FileFindings::written(std::string_view bytes) {
   result_line_.append(bytes.substr(begin));
 }
 
-// The commonest data line and its result, faithful by the look in place, paired where both
-// stand: the line counts as cut and paired, and nothing is kept of it.
+// The commonest data lines and their results, faithful by the look in place, paired where both
+// stand: the lines count as cut and paired, and nothing is kept of them.
 std::size_t FileFindings::paired_in_step(std::string_view bytes) {
   const std::size_t end = std::min(mark_, uncut_.size());
-  const std::string_view source(uncut_.data() + walked_, end - walked_);
-  if (program_ == Program::genconv && source.starts_with(kEndMarker)) {
-    return 0;
+  const LinesInStep run =
+      lines_in_step(program_, std::string_view(uncut_.data() + walked_, end - walked_),
+                    read_to_the_end_ || mark_ != kNoMark, bytes);
+  if (run.lines != 0) {
+    walked_ += run.bytes;
+    lines_cut_ += static_cast<int32_t>(run.lines);
+    paired_ += static_cast<int32_t>(run.lines);
+    last_kind_ = Kind::data;
   }
-  const std::size_t length =
-      faithful_line_in_step(program_, source, read_to_the_end_ || mark_ != kNoMark, bytes);
-  if (length == kNotInStep) {
-    return 0;
-  }
-  walked_ += length + 2;
-  ++lines_cut_;
-  ++paired_;
-  last_kind_ = Kind::data;
-  return length + 2;
+  return run.bytes;
 }
 
 void FileFindings::pair_next(std::string_view result) {

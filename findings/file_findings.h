@@ -88,8 +88,8 @@ class FileFindings {
            result_line_.empty() && lines_cut_ > 0 && last_kind_ != Kind::end_marker &&
            lines_.at_a_line_start();
   }
-  /// The result line at the start of `bytes` paired in step: its length with its line end, or
-  /// 0 when it cannot be.
+  /// The result lines from the start of `bytes` on paired in step, as many as can be: the bytes
+  /// they take with their line ends.
   std::size_t paired_in_step(std::string_view bytes);
   /// Paired lines dropped, when it is time to.
   void drop_paired() {

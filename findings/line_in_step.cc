@@ -14,12 +14,15 @@ constexpr char kBlank = ' ';
 constexpr char kPoint = '.';
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
+constexpr std::string_view kEndMarker = "END";
+/// What `line_in_step` gives for a line it cannot pair.
+constexpr std::size_t kNotInStep = std::string_view::npos;
 /// Bytes below this are control bytes, CR and LF among them.
 constexpr unsigned char kControlsBelow = 0x0E;
 constexpr uint64_t kEveryByte = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 constexpr std::size_t kWord = sizeof(uint64_t);
-/// The characters a moved point takes with it, and the point: one place earlier in the result.
+/// A moved point and the three characters it takes with it.
 constexpr std::size_t kMoved = 4;
 /// gpnconv never writes the two characters a data line begins with.
 constexpr std::size_t kUnwritten = 2;
@@ -46,10 +49,14 @@ bool moved_by_three(const char* from, const char* to) {
          ((values + 0x060606) & 0x101010) == 0;
 }
 
+/// The high bit of each byte of `word` that is not 0.
+uint64_t bytes_not_zero(uint64_t word) {
+  return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
+}
+
 /// The high bit of each byte of `word` that is `byte`, and of no other (no carry crosses bytes).
 uint64_t bytes_that_are(uint64_t word, char byte) {
-  const uint64_t differ = word ^ (kEveryByte * static_cast<unsigned char>(byte));
-  return ~(((differ & ~kHighBits) + ~kHighBits) | differ) & kHighBits;
+  return ~bytes_not_zero(word ^ (kEveryByte * static_cast<unsigned char>(byte))) & kHighBits;
 }
 
 /// The high bit of the first control byte of `word`, if any, exactly; above it maybe of others.
@@ -57,48 +64,37 @@ uint64_t controls_in(uint64_t word) {
   return (word - kEveryByte * kControlsBelow) & ~word & kHighBits;
 }
 
-bool is_control(char byte) {
-  return static_cast<unsigned char>(byte) < kControlsBelow;
+uint16_t two_at(const char* bytes) {
+  uint16_t two;
+  std::memcpy(&two, bytes, sizeof two);
+  return two;
 }
 
-}  // namespace
+/// A CR and an LF, in memory order.
+constexpr uint16_t kLineEnd = kCarriageReturn | kLineFeed << 8;
+/// Bytes looked at from a word's start: the word, and the point at its end with what it takes.
+constexpr std::size_t kWordReach = kWord + kMoved - 1;
 
-// The look in place with the line's end found in the same pass: from one stop to the next (the
-// first field's blank, a point, a control byte) the bytes compared eight at a time.
-std::size_t faithful_line_in_step(Program program, std::string_view source, bool source_ends,
-                                  std::string_view result) {
-  const char* s = source.data();
-  const char* r = result.data();
-  const std::size_t reach = std::min(source.size(), result.size());
-  std::size_t i = 0;
-  char stop = kPoint;
-  if (program == Program::gpnconv) {
-    if (reach < kUnwritten || s[0] != kBlank || s[1] != kBlank || r[0] != kBlank ||
-        r[1] != kBlank) {
+/// The line at `s` and its result at `r`, both with bytes up to `reach`, the source up to `end`:
+/// its length when it is paired in step, else kNotInStep. A word at a time: each byte stands
+/// where it stands in both, but those a moved point takes, which are looked at point by point.
+template <Program kProgram>
+[[gnu::always_inline]] inline std::size_t line_in_step(const char* s, const char* r,
+                                                       const char* reach, const char* end,
+                                                       bool source_ends) {
+  std::size_t at = 0;
+  if (kProgram == Program::gpnconv) {
+    if (reach - s < static_cast<std::ptrdiff_t>(kUnwritten) || two_at(s) != two_at("  ") ||
+        two_at(r) != two_at("  ")) {
       return kNotInStep;
     }
-    i = kUnwritten;
-    stop = kBlank;  // the first field stands as it is, points and all
-  }
-  for (;;) {
-    std::size_t at = i;
-    for (;; at += kWord) {
-      if (at >= DosLines::kLongestLine) {
+    // The first field stands as it is, points and all, up to the blank behind it.
+    for (at = kUnwritten;; at += kWord) {
+      if (at >= DosLines::kLongestLine || s + at + kWord > reach) {
         return kNotInStep;
       }
-      if (at + kWord > reach) {
-        for (; at < reach && s[at] != stop && !is_control(s[at]); ++at) {
-          if (s[at] != r[at]) {
-            return kNotInStep;
-          }
-        }
-        if (at == reach) {
-          return kNotInStep;
-        }
-        break;
-      }
       const uint64_t word = word_at(s + at);
-      const uint64_t stops = bytes_that_are(word, stop) | controls_in(word);
+      const uint64_t stops = bytes_that_are(word, kBlank) | controls_in(word);
       // The bytes in front of the first stop; all of them when there is none.
       const uint64_t before = ((stops & (~stops + 1)) >> 7) - 1;
       if (((word ^ word_at(r + at)) & before) != 0) {
@@ -109,36 +105,71 @@ std::size_t faithful_line_in_step(Program program, std::string_view source, bool
         break;
       }
     }
-    const char byte = s[at];
-    if (byte == kCarriageReturn) {
-      if (at >= DosLines::kLongestLine || at + 1 >= reach || s[at + 1] != kLineFeed ||
-          r[at] != kCarriageReturn || r[at + 1] != kLineFeed) {
-        return kNotInStep;
-      }
-      const bool alone = at + 2 < source.size() ? s[at + 2] != kLineFeed : source_ends;
-      return alone ? at : kNotInStep;
-    }
-    if (byte == kLineFeed) {
+  }
+  uint64_t spilt = 0;  // the bytes the points of the word before take in this one
+  for (;; at += kWord) {
+    if (at >= DosLines::kLongestLine || s + at + kWordReach > reach) {
       return kNotInStep;
     }
-    if (byte == stop && stop == kBlank) {
-      if (r[at] != kBlank) {
-        return kNotInStep;
-      }
-      stop = kPoint;
-      i = at + 1;
-    } else if (byte == stop) {
-      if (at + kMoved > reach || !moved_by_three(s + at, r + at)) {
-        return kNotInStep;
-      }
-      i = at + kMoved;
-    } else {
-      if (r[at] != byte) {  // a control byte that ends nothing
-        return kNotInStep;
-      }
-      i = at + 1;
+    const uint64_t word = word_at(s + at);
+    const uint64_t points = bytes_that_are(word, kPoint);
+    const uint64_t controls = controls_in(word);
+    // The bytes of the line: those in front of its first control byte.
+    const uint64_t line = ((controls & (~controls + 1)) >> 7) - 1;
+    // Each point's byte and the three behind it; points closer than that fail below, whatever
+    // the sum gives.
+    constexpr uint64_t kFour = 0x01010101;
+    const uint64_t taken = points * kFour | spilt;
+    spilt = ((points >> 32) * kFour) >> 32;
+    if ((bytes_not_zero(word ^ word_at(r + at)) & ~taken & line) != 0) {
+      return kNotInStep;
     }
+    for (uint64_t each = points & line; each != 0; each &= each - 1) {
+      const std::size_t point = at + static_cast<std::size_t>(std::countr_zero(each)) / 8;
+      if (!moved_by_three(s + point, r + point)) {
+        return kNotInStep;
+      }
+    }
+    if (controls == 0) {
+      continue;
+    }
+    const std::size_t length = at + static_cast<std::size_t>(std::countr_zero(controls)) / 8;
+    if (length >= DosLines::kLongestLine || two_at(s + length) != kLineEnd ||
+        two_at(r + length) != kLineEnd) {
+      return kNotInStep;
+    }
+    const bool alone = s + length + 2 < end ? s[length + 2] != kLineFeed : source_ends;
+    return alone ? length : kNotInStep;
   }
+}
+
+template <Program kProgram>
+LinesInStep lines_in_step(std::string_view source, bool source_ends, std::string_view result) {
+  const char* s = source.data();
+  const char* r = result.data();
+  const char* const reach = s + std::min(source.size(), result.size());
+  const char* const end = s + source.size();
+  std::size_t lines = 0;
+  for (;; ++lines) {
+    if (kProgram == Program::genconv && std::string_view(s, end).starts_with(kEndMarker)) {
+      break;  // an end marker, or a header behind it
+    }
+    const std::size_t length = line_in_step<kProgram>(s, r, reach, end, source_ends);
+    if (length == kNotInStep) {
+      break;
+    }
+    s += length + 2;
+    r += length + 2;
+  }
+  return {lines, static_cast<std::size_t>(s - source.data())};
+}
+
+}  // namespace
+
+LinesInStep lines_in_step(Program program, std::string_view source, bool source_ends,
+                          std::string_view result) {
+  return program == Program::gpnconv ? lines_in_step<Program::gpnconv>(source, source_ends, result)
+                                     : lines_in_step<Program::genconv>(source, source_ends, result);
 }
 
 }  // namespace findings

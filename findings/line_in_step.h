@@ -7,16 +7,22 @@
 
 namespace findings {
 
-/// What `faithful_line_in_step` gives for a line it cannot pair.
-inline constexpr std::size_t kNotInStep = std::string_view::npos;
+/// Lines paired in step: how many, and the bytes they take with their line ends, which are as
+/// many in the source as in the result.
+struct LinesInStep {
+  std::size_t lines = 0;
+  std::size_t bytes = 0;
+};
 
-/// The source line at the start of `source`, paired with the result line at the start of
-/// `result` without cutting either, when both are the commonest kind: a source line plain by the
-/// DOS line rules (a CR within the longest line ends it, no LF stands in it, one LF stands behind
-/// that CR and then a byte that is no LF, or the end of `source` when `source_ends`), and a result
-/// line of its length, ended by CR LF, that `faithful_in_place` finds faithful. Its length, else
-/// kNotInStep. `source` holds no 1Ah byte: the caller ends it at the first.
-std::size_t faithful_line_in_step(Program program, std::string_view source, bool source_ends,
-                                  std::string_view result);
+/// The lines from the start of `source` paired with those from the start of `result` without
+/// cutting either, up to the first that is not of the commonest kind: a source data line (for
+/// genconv one that does not begin with "END") plain by the DOS line rules (a CR within the
+/// longest line ends it, no other control byte stands in it, one LF stands behind that CR and then
+/// a byte that is no LF, or the end of `source` when `source_ends`), and a result line of its
+/// length, ended by CR LF, that `faithful_in_place` finds faithful. A line also stops them when a
+/// word read from its start on would reach past either. `source` holds no 1Ah byte: the caller
+/// ends it at the first.
+LinesInStep lines_in_step(Program program, std::string_view source, bool source_ends,
+                          std::string_view result);
 
 }  // namespace findings

@@ -12,6 +12,8 @@
 
 #include "findings/dos_lines.h"
 #include "findings/file_findings.h"
+#include "findings/line_findings.h"
+#include "findings/line_in_step.h"
 #include "tests/unit/findings/checked_run.h"
 
 namespace findings_test {
@@ -264,6 +266,60 @@ TEST(PairedInStep, SeededSourcesAndResultsInSeededPiecesAreFoundAsWhenCutOneByOn
           << ", margin " << how.margin;
     }
   }
+}
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// What the pairing in step must find, by the reader's rules and the look in place: the length of
+// a plain line without control bytes whose result is faithful in place, else kNone.
+std::size_t plain_and_faithful(Program program, std::string_view source, bool source_ends,
+                               std::string_view result) {
+  const std::size_t end = source.find('\r');
+  const bool plain = end < findings::DosLines::kLongestLine && end + 1 < source.size() &&
+                     source[end + 1] == '\n' &&
+                     (end + 2 < source.size() ? source[end + 2] != '\n' : source_ends) &&
+                     std::none_of(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(end),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x0E; });
+  return plain && result.substr(end).starts_with("\r\n") &&
+                 findings::faithful_in_place(program, source.substr(0, end), result.substr(0, end))
+             ? end
+             : kNone;
+}
+
+// Seeded lines, most of them faithful, some changed a byte, each with more lines behind it: the
+// look finds what the reader's rules and the look in place find, no more and no fewer.
+TEST(PairedInStep, TheLookFindsThePlainFaithfulLinesExactly) {
+  std::mt19937 random(20261223);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const std::string bytes = "0123456789.. -\t\r\nE";
+  int faithful = 0;
+  for (const Program program : {Program::gpnconv, Program::genconv}) {
+    for (int round = 0; round < 20000; ++round) {
+      std::string line = program == Program::gpnconv ? "  " : "";
+      const std::size_t length = pick(pick(8) == 0 ? 260 : 40);
+      while (line.size() < length) {
+        line += bytes[pick(bytes.size() - 3)];
+      }
+      std::string written = moved(program, line);
+      if (pick(4) == 0 && !line.empty()) {
+        (pick(2) == 0 ? line : written)[pick(line.size())] = bytes[pick(bytes.size())];
+      }
+      const std::string behind = std::string("\r\n\n\x1A").substr(0, 2 + pick(3) / 2);
+      // A line behind that is paired in no step: the look stops there.
+      const std::string source = line + behind + "END 1234.567\r\n";
+      const std::string result = written + "\r\nEND 1234.567\r\n";
+      const std::size_t expected = plain_and_faithful(program, source, false, result);
+      const findings::LinesInStep found = findings::lines_in_step(program, source, false, result);
+      faithful += expected != kNone;
+      ASSERT_EQ(found.lines, expected == kNone ? 0u : 1u)
+          << (program == Program::gpnconv ? "gpnconv " : "genconv ") << '"' << line << "\" and \""
+          << written << '"';
+      ASSERT_EQ(found.bytes, found.lines == 0 ? 0 : expected + 2);
+    }
+  }
+  EXPECT_GT(faithful, 2000);  // many lines are the commonest kind
 }
 
 }  // namespace
