@@ -85,9 +85,14 @@ void write_what_is_complete() {
 
 void on_ending_signal(int signal_number) {
   write_what_is_complete();
-  // Reset to the default on entry: the signal ends the process once this handler returns (a
-  // fault signal also by the faulting instruction running again).
+  // Reset to the default on entry, and let in here: the signal ends the process before the
+  // handler returns. Held again on return (it came in a wait that lets the ending signals in),
+  // it could let the wait write the bytes just written once more.
+  sigset_t this_signal;
+  sigemptyset(&this_signal);
+  sigaddset(&this_signal, signal_number);
   ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
 }
 
 bool ignored(int signal_number) {

@@ -5,14 +5,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,79 @@ TEST(CommandLineEndings, AReaderThatLeavesEndsTheRunAlikeGatheredOrNot) {
       EXPECT_EQ(what_failed(run.error_output), what_failed(gathered.error_output))
           << run.error_output;
     }
+  }
+}
+
+// Whether `child` waits in ppoll, as the gathered writes wait for a full pipe: /proc tells the
+// system call a sleeping process is in.
+bool waits_in_ppoll(pid_t child) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  const std::string call = std::to_string(SYS_ppoll) + " ";
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream syscall("/proc/" + std::to_string(child) + "/syscall");
+    std::string line;
+    if (std::getline(syscall, line) && line.starts_with(call)) {
+      return true;
+    }
+    ::sched_yield();
+  }
+  return false;
+}
+
+// The signal comes while the run waits for a full pipe, and its handler writes out what the
+// reader has made room for: the run must end there, not go on to write those bytes again.
+TEST(CommandLineEndings, AnEndingSignalInTheWaitForAFullPipeWritesNoByteTwice) {
+  for (const Listing& listing : kListings) {
+    TempDirectory directory;
+    const std::size_t many = 100'000;  // blocks beyond what the pipe holds
+    TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) + "END\r\n" +
+                                         (listing.head.empty() ? "" : "END\r\n"));
+    const std::string whole = listing.head + repeated(listing.converted_line, many);
+    int result[2];
+    ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
+    // Larger than a gathered block, so that the room made holds all its handler writes.
+    ASSERT_GT(::fcntl(result[1], F_SETPIPE_SZ, 256 * 1024), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      fakes::restore_shell_signals();
+      ::setsid();
+      const int nothing = ::open("/dev/null", O_RDWR);
+      ::dup2(nothing, STDIN_FILENO);
+      ::dup2(result[1], STDOUT_FILENO);
+      ::dup2(nothing, STDERR_FILENO);
+      const std::vector<std::string> argv = {listing.program, "SRC", "-"};
+      std::vector<char*> arguments = fakes::argv_pointers(argv);
+      ::execv(arguments[0], arguments.data());
+      ::_exit(127);
+    }
+    ::close(result[1]);
+    ASSERT_TRUE(waits_in_ppoll(child)) << listing.name;
+    ::kill(child, SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    // The room: everything the pipe holds, read while the run cannot write.
+    std::string read;
+    char buffer[4096];
+    for (int left = 0; ::ioctl(result[0], FIONREAD, &left) == 0 && left > 0;) {
+      const ssize_t got = ::read(result[0], buffer, std::min<std::size_t>(sizeof buffer, left));
+      ASSERT_GT(got, 0);
+      read.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::kill(child, SIGTERM);
+    ::kill(child, SIGCONT);
+    for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
+      read.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(result[0]);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << listing.name << ": status " << status;
+    ASSERT_LT(read.size(), whole.size()) << listing.name;
+    EXPECT_TRUE(read == whole.substr(0, read.size()))
+        << listing.name << ": " << read.size() << " bytes, not the result's beginning from byte "
+        << std::distance(read.begin(),
+                         std::mismatch(read.begin(), read.end(), whole.begin()).first);
   }
 }
 
