@@ -328,6 +328,10 @@ std::string blanks_taken(std::string_view source, const Token& token) {
 /// Why the token lost bytes, when the line shows it; empty when it does not.
 std::string why_dropped(Program program, std::string_view source, const std::vector<Token>& tokens,
                         const Token& token) {
+  // Whatever stands in them, gpnconv never writes the first two characters.
+  if (program == Program::gpnconv && token.begin < kUnwritten) {
+    return " (a data line begins with two blanks)";
+  }
   if (token.short_point()) {
     return token.digits == 0
                ? " (" + no_digit_behind(token) + ")"

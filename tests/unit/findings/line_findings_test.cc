@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"3.\" has no digit behind its point: already converted?"},
         OddLine{"leading characters", "XY1  2  3", "  1  2  3",
                 "the \"XY\" of \"XY1\" is dropped (a data line begins with two blanks)"},
+        OddLine{"a tab in front", "\t1  2.000  3.000", "    2000.  3000.",
+                "\"\\t1\" is dropped (a data line begins with two blanks)"},
         OddLine{"three blanks in front", "   1001  1.000  2.000", "    001  1000.",
                 "the \"1\" of \"1001\" is dropped (a data line begins with two blanks); \"2.000\" "
                 "is dropped (a data line begins with two blanks)"},
