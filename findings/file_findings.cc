@@ -44,42 +44,53 @@ void FileFindings::read(std::string_view bytes) {
   if (bytes.empty() || read_to_the_end_ || lines_.ended()) {
     return;  // the reader takes no byte behind the end
   }
-  if (uncut_.size() - walked_ + bytes.size() > kUncutAtMost) {
+  if (filled_ - walked_ + bytes.size() > kUncutAtMost) {
     cut_what_is_read();  // a result far behind: its lines wait in a piece of their own
   }
-  make_room(bytes.size());
-  const std::size_t at = uncut_.size();
-  uncut_.insert(uncut_.end(), bytes.begin(), bytes.end());
-  if (mark_ == kNoMark) {
-    if (const void* found = std::memchr(bytes.data(), kEndOfFileMark, bytes.size())) {
-      mark_ = at + static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    }
+  if (filled_ + bytes.size() > uncut_.size()) {
+    make_room(bytes.size());
   }
+  std::memcpy(uncut_.data() + filled_, bytes.data(), bytes.size());
+  filled_ += bytes.size();
 }
 
 // No line waits in the bytes cut or walked: they go, a block or so at a time.
 void FileFindings::make_room(std::size_t more) {
-  if (uncut_.capacity() == 0) {
-    uncut_.reserve(std::max(kUncutAtMost, more));
+  if (walked_ < filled_) {
+    std::memmove(uncut_.data(), uncut_.data() + walked_, filled_ - walked_);
   }
-  if (walked_ == 0 || uncut_.size() + more <= uncut_.capacity()) {
-    return;
-  }
-  uncut_.erase(uncut_.begin(), uncut_.begin() + static_cast<std::ptrdiff_t>(walked_));
+  filled_ -= walked_;
+  mark_looked_to_ -= std::min(mark_looked_to_, walked_);
   if (mark_ != kNoMark) {
     mark_ -= walked_;
   }
   walked_ = 0;
+  if (filled_ + more > uncut_.size()) {
+    uncut_.resize(std::max(kUncutAtMost, filled_ + more));
+  }
+}
+
+std::size_t FileFindings::mark_at() {
+  if (mark_ == kNoMark && mark_looked_to_ < filled_) {
+    const std::size_t from = std::max(mark_looked_to_, walked_);
+    if (const void* found = std::memchr(uncut_.data() + from, kEndOfFileMark, filled_ - from)) {
+      mark_ = static_cast<std::size_t>(static_cast<const char*>(found) - uncut_.data());
+    }
+    mark_looked_to_ = filled_;
+  }
+  return std::min(mark_, filled_);
 }
 
 // Bytes that hold a waiting line become a piece, kept until its lines are paired; others go.
 void FileFindings::cut_what_is_read() {
-  if (walked_ < uncut_.size()) {
-    Piece piece{
-        std::vector<char>(uncut_.begin() + static_cast<std::ptrdiff_t>(walked_), uncut_.end()), 0};
-    uncut_.clear();
+  if (walked_ < filled_) {
+    Piece piece{std::vector<char>(uncut_.begin() + static_cast<std::ptrdiff_t>(walked_),
+                                  uncut_.begin() + static_cast<std::ptrdiff_t>(filled_)),
+                0};
+    filled_ = 0;
     walked_ = 0;
     mark_ = kNoMark;
+    mark_looked_to_ = 0;
     cutting_ = std::string_view(piece.bytes.data(), piece.bytes.size());
     lines_.take(cutting_, [this](std::string_view line) { split(line); });
     cutting_ = {};
@@ -96,9 +107,9 @@ void FileFindings::cut_what_is_read() {
 
 void FileFindings::cut_a_line() {
   const std::size_t waiting = waiting_.size();
-  cutting_ = std::string_view(uncut_.data(), uncut_.size());
-  const std::size_t mark = std::min(mark_, uncut_.size());
-  while (waiting_.size() == waiting && walked_ < uncut_.size() && !lines_.ended()) {
+  cutting_ = std::string_view(uncut_.data(), filled_);
+  const std::size_t mark = mark_at();
+  while (waiting_.size() == waiting && walked_ < filled_ && !lines_.ended()) {
     walked_ += lines_.take_line(cutting_.substr(walked_), mark - walked_,
                                 [this](std::string_view line) { split(line); });
   }
@@ -110,7 +121,7 @@ void FileFindings::cut_a_line() {
 }
 
 std::size_t FileFindings::bytes_kept() const {
-  std::size_t kept = uncut_.capacity();
+  std::size_t kept = uncut_.size();
   for (const Piece& piece : pieces_) {
     kept += piece.bytes.capacity();
   }
@@ -250,10 +261,10 @@ void FileFindings::written(std::string_view bytes) {
 // The commonest data lines and their results, faithful by the look in place, paired where both
 // stand: the lines count as cut and paired, and nothing is kept of them.
 std::size_t FileFindings::paired_in_step(std::string_view bytes) {
-  const std::size_t end = std::min(mark_, uncut_.size());
+  // A 1Ah byte is a control byte, which no line in step holds.
   const LinesInStep run =
-      lines_in_step(program_, std::string_view(uncut_.data() + walked_, end - walked_),
-                    read_to_the_end_ || mark_ != kNoMark, bytes);
+      lines_in_step(program_, std::string_view(uncut_.data() + walked_, filled_ - walked_),
+                    read_to_the_end_, bytes);
   if (run.lines != 0) {
     walked_ += run.bytes;
     lines_cut_ += static_cast<int32_t>(run.lines);

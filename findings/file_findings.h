@@ -73,8 +73,10 @@ class FileFindings {
   /// Lines cut where they stand in the bytes read until one waits to be paired, or no bytes are
   /// left; the line is paired before more bytes are read.
   void cut_a_line();
-  /// The bytes read, kept with room for `more`: the bytes cut or walked go first when they must.
+  /// The bytes read, kept with room for `more`: the bytes cut or walked go first.
   void make_room(std::size_t more);
+  /// Where the first 1Ah byte stands in the bytes not yet cut, or their end.
+  std::size_t mark_at();
   void split(std::string_view line);
   Kind kind_of(std::string_view line);
   /// The result line paired with the next source line, cut for it if none waits.
@@ -115,14 +117,18 @@ class FileFindings {
   Tell tell_;
   bool judge_lines_;
   DosLines lines_;
-  /// Bytes read, from `walked_` on not yet cut into lines nor paired in step. Lines are cut as
+  /// Bytes read, up to `filled_`, from `walked_` on not yet cut into lines nor paired in step; the
+  /// vector's size is their room. Lines are cut as
   /// result lines need them; past kUncutAtMost (a result far behind) all are cut.
   std::vector<char> uncut_;
+  std::size_t filled_ = 0;
   std::size_t walked_ = 0;
   static constexpr std::size_t kUncutAtMost = 128 * 1024;
-  /// Where the first 1Ah byte stands in `uncut_` from `walked_` on, once it is read.
+  /// Where the first 1Ah byte stands in `uncut_` from `walked_` on, once it is looked for: the
+  /// bytes up to `mark_looked_to_` were looked at.
   static constexpr std::size_t kNoMark = std::string_view::npos;
   std::size_t mark_ = kNoMark;
+  std::size_t mark_looked_to_ = 0;
   /// The source has no more bytes: the reader ends the open line once every byte is cut.
   bool read_to_the_end_ = false;
   /// The bytes being cut, and whether a line waits where it stands in them: then they are kept.

@@ -17,8 +17,8 @@ constexpr char kLineFeed = '\n';
 constexpr std::string_view kEndMarker = "END";
 /// What `line_in_step` gives for a line it cannot pair.
 constexpr std::size_t kNotInStep = std::string_view::npos;
-/// Bytes below this are control bytes, CR and LF among them.
-constexpr unsigned char kControlsBelow = 0x0E;
+/// Bytes below this are control bytes, CR, LF and 1Ah among them.
+constexpr unsigned char kControlsBelow = 0x20;
 constexpr uint64_t kEveryByte = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 constexpr std::size_t kWord = sizeof(uint64_t);

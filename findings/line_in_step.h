@@ -20,8 +20,7 @@ struct LinesInStep {
 /// longest line ends it, no other control byte stands in it, one LF stands behind that CR and then
 /// a byte that is no LF, or the end of `source` when `source_ends`), and a result line of its
 /// length, ended by CR LF, that `faithful_in_place` finds faithful. A line also stops them when a
-/// word read from its start on would reach past either. `source` holds no 1Ah byte: the caller
-/// ends it at the first.
+/// word read from its start on would reach past either.
 LinesInStep lines_in_step(Program program, std::string_view source, bool source_ends,
                           std::string_view result);
 

@@ -279,7 +279,7 @@ std::size_t plain_and_faithful(Program program, std::string_view source, bool so
                      source[end + 1] == '\n' &&
                      (end + 2 < source.size() ? source[end + 2] != '\n' : source_ends) &&
                      std::none_of(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(end),
-                                  [](char c) { return static_cast<unsigned char>(c) < 0x0E; });
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   return plain && result.substr(end).starts_with("\r\n") &&
                  findings::faithful_in_place(program, source.substr(0, end), result.substr(0, end))
              ? end
