@@ -156,6 +156,12 @@ PipedRun run_into_pipe(const std::vector<std::string>& argv, std::size_t read_be
   if (::pipe2(result, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
     return {};
   }
+  // A reader gone before the first write is gone before the run starts: closed after the fork,
+  // a parent kept waiting by the scheduler could leave the first block room in the pipe.
+  if (read_before_leaving == 0) {
+    ::close(result[0]);
+    result[0] = -1;
+  }
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -181,7 +187,9 @@ PipedRun run_into_pipe(const std::vector<std::string>& argv, std::size_t read_be
     }
     run.read.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(result[0]);  // the reader leaves
+  if (result[0] >= 0) {
+    ::close(result[0]);  // the reader leaves
+  }
   for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
     run.error_output.append(buffer, static_cast<std::size_t>(got));
   }
