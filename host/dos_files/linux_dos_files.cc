@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -70,6 +71,24 @@ bool locked_elsewhere(int fd, int operation) {
   return done != 0 && errno == EWOULDBLOCK;
 }
 
+/// A description of the open file `fd` of the run's own, for its lock: a lock on the caller's
+/// description would outlive a run that a signal ends, and would let in a second run that shares
+/// the caller's description. -1 when the file cannot be opened again.
+int description_of_its_own(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  for (const int access : {O_RDONLY, O_WRONLY}) {
+    int own;
+    do {
+      own = ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (own < 0 && errno == EINTR);
+    if (own >= 0) {
+      return own;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 LinuxDosFiles::LinuxDosFiles() {
@@ -122,7 +141,14 @@ DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd, Owner owner) {
   if (is_terminal(fd, status)) {
     return refuse(fd, FailureCause::terminal);
   }
-  if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_SH)) {
+  int callers_lock = kNotTheRuns;
+  if (owner == Owner::the_caller) {
+    const DosResult<int> lock = lock_callers_file(fd, status, LOCK_SH);
+    if (lock.failed()) {
+      return lock.failure();
+    }
+    callers_lock = lock.value();
+  } else if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_SH)) {
     return refuse(fd, FailureCause::held_by_another_run);
   }
   Source source{fd, std::nullopt};
@@ -139,7 +165,8 @@ DosResult<FileHandle> LinuxDosFiles::adopt_for_reading(int fd, Owner owner) {
     return close_with_failure(fd, failure_of(errno, Direction::reading));
   }
   if (owner == Owner::the_caller) {
-    the_callers_.push_back(fd);
+    // Only a regular file is locked, and nothing fails for it after its lock.
+    the_callers_.push_back({fd, callers_lock});
   }
   reading_.push_back(source);
   return fd;
@@ -178,10 +205,11 @@ DosResult<FileHandle> LinuxDosFiles::open_standard_output() {
     return refuse(fd, FailureCause::the_source);
   }
   // A file that another run reads or writes, as for a named result.
-  if (S_ISREG(status.st_mode) && locked_elsewhere(fd, LOCK_EX)) {
-    return refuse(fd, FailureCause::held_by_another_run);
+  const DosResult<int> lock = lock_callers_file(fd, status, LOCK_EX);
+  if (lock.failed()) {
+    return lock.failure();
   }
-  the_callers_.push_back(fd);
+  the_callers_.push_back({fd, lock.value()});
   return fd;
 }
 
@@ -273,8 +301,15 @@ WriteAnswer LinuxDosFiles::write_on_after(FileHandle handle, std::string_view by
 std::optional<DosFailure> LinuxDosFiles::close(FileHandle handle) {
   std::erase_if(reading_, [handle](const Source& s) { return s.fd == handle; });
   // The caller's open file stays open: its lock goes as a named file's goes with its close.
-  if (std::erase(the_callers_, handle) != 0) {
-    ::flock(handle, LOCK_UN);
+  const auto callers = std::find_if(the_callers_.begin(), the_callers_.end(),
+                                    [handle](const CallersFile& c) { return c.fd == handle; });
+  if (callers != the_callers_.end()) {
+    if (callers->lock >= 0) {
+      ::close(callers->lock);
+    } else if (callers->lock == kOnTheCallers) {
+      ::flock(handle, LOCK_UN);
+    }
+    the_callers_.erase(callers);
   }
   // Closed whatever it says, EINTR included: only a lost write is worth telling.
   if (::close(handle) != 0 && (errno == EIO || disk_full(errno))) {
@@ -291,6 +326,29 @@ void LinuxDosFiles::make_room_or_close(int fd) {
     ::close(fd);
     throw;
   }
+}
+
+DosResult<int> LinuxDosFiles::lock_callers_file(int fd, const struct stat& status, int operation) {
+  if (!S_ISREG(status.st_mode)) {
+    return kNotTheRuns;
+  }
+  const int own = description_of_its_own(fd);
+  if (own < 0) {
+    if (locked_elsewhere(fd, operation)) {
+      return refuse(fd, FailureCause::held_by_another_run);
+    }
+    return kOnTheCallers;
+  }
+  if (!locked_elsewhere(own, operation)) {
+    return own;
+  }
+  ::close(own);
+  // Refused by a lock of the caller's own on its description, which covers the run, or by
+  // another run's, which refuses the caller's description too.
+  if (locked_elsewhere(fd, operation)) {
+    return refuse(fd, FailureCause::held_by_another_run);
+  }
+  return kNotTheRuns;
 }
 
 DosFailure LinuxDosFiles::refuse(int fd, FailureCause cause) {

@@ -72,13 +72,25 @@ class LinuxDosFiles final : public DosFiles {
   void make_room_or_close(int fd);
   /// Closes `fd` and refuses its open with access denied for `cause`.
   DosFailure refuse(int fd, FailureCause cause);
+  /// How a standard stream is held locked with `operation` (a CallersFile's `lock`); access
+  /// denied, `fd` closed, when another run holds a lock that refuses it.
+  DosResult<int> lock_callers_file(int fd, const struct stat& status, int operation);
   /// The failure of errno `error`, its cause kept when the system refused access.
   DosFailure failure_of_open(int error, Direction direction);
 
   std::vector<Source> reading_;
   FailureCause cause_ = FailureCause::unknown;
-  /// Standard streams, whose locks outlive the handle unless given back.
-  std::vector<FileHandle> the_callers_;
+  /// A standard stream, and how its lock is held: by a description of the file of the run's own,
+  /// which goes with the run however it ends (`lock` that descriptor); or on the caller's
+  /// description, which outlives the run, given back at the close (`lock` kOnTheCallers); or
+  /// not by the run (kNotTheRuns: no regular file, or a lock of the caller's own that covers it).
+  struct CallersFile {
+    FileHandle fd;
+    int lock;
+  };
+  static constexpr int kOnTheCallers = -1;
+  static constexpr int kNotTheRuns = -2;
+  std::vector<CallersFile> the_callers_;
 };
 
 }  // namespace host

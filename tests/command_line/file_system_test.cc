@@ -1,13 +1,16 @@
 // The files of a run from the command line as the file system gives them: a result through
-// standard output locked as a named one is, a standard output that does not wait, a file
-// system mounted read-only.
+// standard output locked as a named one is, also when the caller's open file is shared or
+// outlives the run, a standard output that does not wait, a file system mounted read-only.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,9 +62,10 @@ bool wait_until(Done done) {
   return true;
 }
 
-/// Whether a process holds an exclusive flock on `path`, as /proc/locks lists the locks: a look
-/// that takes no lock of its own, which would refuse the run it waits for.
-bool write_locked(const std::string& path) {
+/// Whether a process holds a flock of `kind` (" WRITE ", exclusive, or " READ ", shared) on
+/// `path`, as /proc/locks lists the locks: a look that takes no lock of its own, which would
+/// refuse the run it waits for.
+bool flock_held(const std::string& path, const char* kind) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) {
     return false;
@@ -69,12 +73,16 @@ bool write_locked(const std::string& path) {
   const std::string inode = ":" + std::to_string(status.st_ino) + " ";
   std::ifstream locks("/proc/locks");
   for (std::string line; std::getline(locks, line);) {
-    if (line.find(" FLOCK ") != std::string::npos && line.find(" WRITE ") != std::string::npos &&
+    if (line.find(" FLOCK ") != std::string::npos && line.find(kind) != std::string::npos &&
         line.find(inode) != std::string::npos) {
       return true;
     }
   }
   return false;
+}
+
+bool write_locked(const std::string& path) {
+  return flock_held(path, " WRITE ");
 }
 
 /// A run's result: a name, or standard output on R.GPN opened with `flags`.
@@ -145,6 +153,134 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-", O_WRONLY | O_CREAT | O_TRUNC},
                  {"-", O_WRONLY | O_APPEND}}),
     [](const testing::TestParamInfo<LockCase>& info) { return info.param.what; });
+
+/// Starts `argv` with the test's own descriptors as its standard streams, as a shell hands a
+/// file it holds open to each command of a group (`{ ...; } > R.GPN`, `exec 3> R.GPN`).
+pid_t start_sharing(const std::vector<std::string>& argv, int input, int output, int errors) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    fakes::restore_shell_signals();
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(errors, STDERR_FILENO);
+    std::vector<char*> arguments = fakes::argv_pointers(argv);
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+/// Whether another open of `path` can be locked with `operation` now.
+bool lockable(const std::string& path, int operation) {
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool locked = other >= 0 && ::flock(other, operation | LOCK_NB) == 0;
+  ::close(other);
+  return locked;
+}
+
+struct EndedRunCase {
+  const char* what;
+  int signal_number;
+  bool through_input;  // the caller's file is the source on standard input, else the result
+};
+
+void PrintTo(const EndedRunCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class CallersFile : public testing::TestWithParam<EndedRunCase> {};
+
+// The caller keeps its open file after a run that a signal ends: the run's lock goes with the
+// run, so that the next run may write the file. The run waits for more of a FIFO source, or for
+// room in a pipe that nobody reads, holding its lock.
+TEST_P(CallersFile, KeepsNoLockOfARunThatASignalEnds) {
+  const EndedRunCase& c = GetParam();
+  TempDirectory directory;
+  TempDirectory::write_file("SRC.GPN", lines(kDataLine, 20000) + "END\r\n");
+  ASSERT_EQ(::mkfifo("SLOW.GPN", 0666), 0);
+  const int feed = ::open("SLOW.GPN", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  const std::string first_lines = lines(kDataLine, 20);  // more than the first block read
+  ASSERT_EQ(::write(feed, first_lines.data(), first_lines.size()),
+            static_cast<ssize_t>(first_lines.size()));
+  int unread[2];
+  ASSERT_EQ(::pipe2(unread, O_CLOEXEC), 0);
+  const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const std::string file = c.through_input ? "SRC.GPN" : "R.GPN";
+  const int callers = c.through_input ? ::open("SRC.GPN", O_RDONLY | O_CLOEXEC)
+                                      : ::open("R.GPN", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(callers, 0);
+  const pid_t run = c.through_input
+                        ? start_sharing({kGpnconv, "-", "-"}, callers, unread[1], nothing)
+                        : start_sharing({kGpnconv, "SLOW.GPN", "-"}, nothing, callers, nothing);
+  const bool held =
+      wait_until([&] { return flock_held(file, c.through_input ? " READ " : " WRITE "); });
+  ::kill(run, c.signal_number);
+  int status = 0;
+  ASSERT_EQ(::waitpid(run, &status, 0), run);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << status;
+  ASSERT_TRUE(held) << "the run never locked " << file;
+  EXPECT_TRUE(lockable(file, LOCK_EX)) << file << " is still locked, though the run is gone";
+  for (const int fd : {feed, unread[0], unread[1], nothing, callers}) {
+    ::close(fd);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, CallersFile,
+                         testing::Values(EndedRunCase{"result_SIGTERM", SIGTERM, false},
+                                         EndedRunCase{"result_SIGKILL", SIGKILL, false},
+                                         EndedRunCase{"source_SIGTERM", SIGTERM, true},
+                                         EndedRunCase{"source_SIGKILL", SIGKILL, true}),
+                         [](const testing::TestParamInfo<EndedRunCase>& info) {
+                           return info.param.what;
+                         });
+
+// Two runs handed one open file as their result, the second while the first writes it: the
+// second is refused as it is for the same file opened twice, and the first's result is whole.
+TEST(CommandLine, TwoRunsThatShareTheCallersResultNeverBothWriteIt) {
+  TempDirectory directory;
+  const std::string source = lines(kDataLine, 40) + "END\r\n";
+  TempDirectory::write_file("OTHER.GPN", "  7  8.9000  1\r\nEND\r\n");
+  ASSERT_EQ(::mkfifo("SLOW.GPN", 0666), 0);
+  const int feed = ::open("SLOW.GPN", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  ASSERT_EQ(::write(feed, source.data(), 300), 300);
+  const int result = ::open("R.GPN", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  int errors[2];
+  ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+  const pid_t first = start_sharing({kGpnconv, "SLOW.GPN", "-"}, nothing, result, nothing);
+  const bool locked = wait_until([] { return write_locked("R.GPN"); });
+  std::string second_said;
+  int second_status = -1;
+  if (locked) {
+    const pid_t second = start_sharing({kGpnconv, "OTHER.GPN", "-"}, nothing, result, errors[1]);
+    ::close(errors[1]);
+    char buffer[512];
+    for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
+      second_said.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    second_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const ssize_t rest = static_cast<ssize_t>(source.size()) - 300;
+  EXPECT_EQ(::write(feed, source.data() + 300, static_cast<std::size_t>(rest)), rest);
+  ::close(feed);
+  int status = 0;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  ::close(result);
+  ::close(nothing);
+  ::close(errors[0]);
+  ASSERT_TRUE(locked) << "the first run never locked its result";
+  EXPECT_EQ(second_status, 1);
+  EXPECT_EQ(second_said,
+            "gpnconv: standard output: error 75: access denied: another run is reading or "
+            "writing it (the report shows 0 75)\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(TempDirectory::contents_of("R.GPN"), lines(kConvertedLine, 40) + "END\r\n");
+}
 
 // Standard output on a FIFO opened without waiting, as a caller may hand it over; the reader
 // starts only once the FIFO is full, so the run meets a write that would wait. Each request

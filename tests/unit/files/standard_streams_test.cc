@@ -174,5 +174,34 @@ TEST_F(StandardStreams, AnOutputFileIsLockedWhileTheRunHoldsIt) {
   EXPECT_EQ(said, "");
 }
 
+// A caller that locked its open file itself hands the run a file that the lock covers: the run
+// writes it, and leaves the caller's lock as it found it.
+TEST_F(StandardStreams, AnOutputFileTheCallerLockedKeepsTheCallersLock) {
+  write_file("OUT.GPN", "");
+  const std::string said = fakes::in_child(
+      [] {
+        const int out = ::open("OUT.GPN", O_WRONLY);
+        if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::flock(out, LOCK_EX) != 0) {
+          return std::string("no locked file");
+        }
+        host::LinuxDosFiles files;
+        const host::DosResult<host::FileHandle> output = files.open_standard_output();
+        if (output.failed()) {
+          return "refused with " + std::to_string(output.failure().code);
+        }
+        std::string wrong;
+        if (files.close(output.value())) {
+          wrong += "the close failed; ";
+        }
+        const int other = ::open("OUT.GPN", O_RDONLY);
+        if (::flock(other, LOCK_SH | LOCK_NB) == 0) {
+          wrong += "the caller's lock was given back; ";
+        }
+        return wrong;
+      },
+      kPatience);
+  EXPECT_EQ(said, "");
+}
+
 }  // namespace
 }  // namespace services
