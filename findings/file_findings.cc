@@ -262,16 +262,16 @@ void FileFindings::written(std::string_view bytes) {
 // stand: the lines count as cut and paired, and nothing is kept of them.
 std::size_t FileFindings::paired_in_step(std::string_view bytes) {
   // A 1Ah byte is a control byte, which no line in step holds.
-  const LinesInStep run =
-      lines_in_step(program_, std::string_view(uncut_.data() + walked_, filled_ - walked_),
-                    read_to_the_end_, bytes);
+  const std::string_view source(uncut_.data() + walked_, filled_ - walked_);
+  const LinesInStep run = judge_lines_ ? lines_in_step(program_, source, read_to_the_end_, bytes)
+                                       : unjudged_lines_in_step(source, read_to_the_end_, bytes);
   if (run.lines != 0) {
-    walked_ += run.bytes;
+    walked_ += run.source_bytes;
     lines_cut_ += static_cast<int32_t>(run.lines);
     paired_ += static_cast<int32_t>(run.lines);
     last_kind_ = Kind::data;
   }
-  return run.bytes;
+  return run.result_bytes;
 }
 
 void FileFindings::pair_next(std::string_view result) {

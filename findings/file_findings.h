@@ -83,10 +83,10 @@ class FileFindings {
   void pair_next(std::string_view result);
   void pair(std::string_view result);
   /// Whether the next result line may be paired with the next source line without cutting it:
-  /// every line cut is paired, no result line is begun, lines are judged, and the next source
-  /// line would be a data line where the reader stands at a line's start.
+  /// every line cut is paired, no result line is begun, and the next source line would be a data
+  /// line where the reader stands at a line's start.
   bool in_step() const {
-    return judge_lines_ && !pairs_lost_ && final_marker_ == 0 && first_ == waiting_.size() &&
+    return !pairs_lost_ && final_marker_ == 0 && first_ == waiting_.size() &&
            result_line_.empty() && lines_cut_ > 0 && last_kind_ != Kind::end_marker &&
            lines_.at_a_line_start();
   }

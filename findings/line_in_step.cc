@@ -161,7 +161,21 @@ LinesInStep lines_in_step(std::string_view source, bool source_ends, std::string
     s += length + 2;
     r += length + 2;
   }
-  return {lines, static_cast<std::size_t>(s - source.data())};
+  const auto bytes = static_cast<std::size_t>(s - source.data());
+  return {lines, bytes, bytes};
+}
+
+/// Where the first byte that `found` gives stands from `at` on, a word at a time: kNotInStep
+/// when there is none in reach of `end`, or before `most`.
+template <class Found>
+[[gnu::always_inline]] inline std::size_t first_of(const char* at, const char* end,
+                                                   std::size_t most, Found found) {
+  for (std::size_t offset = 0; offset < most && at + offset + kWord <= end; offset += kWord) {
+    if (const uint64_t bytes = found(word_at(at + offset)); bytes != 0) {
+      return offset + static_cast<std::size_t>(std::countr_zero(bytes)) / 8;
+    }
+  }
+  return kNotInStep;
 }
 
 }  // namespace
@@ -170,6 +184,36 @@ LinesInStep lines_in_step(Program program, std::string_view source, bool source_
                           std::string_view result) {
   return program == Program::gpnconv ? lines_in_step<Program::gpnconv>(source, source_ends, result)
                                      : lines_in_step<Program::genconv>(source, source_ends, result);
+}
+
+// A plain data line is paired with the result line up to its first CR, which an LF follows.
+LinesInStep unjudged_lines_in_step(std::string_view source, bool source_ends,
+                                   std::string_view result) {
+  const char* s = source.data();
+  const char* r = result.data();
+  const char* const end = s + source.size();
+  const char* const written_end = r + result.size();
+  std::size_t lines = 0;
+  for (;; ++lines) {
+    if (std::string_view(s, end).starts_with(kEndMarker)) {
+      break;  // an end marker, or a header behind it
+    }
+    const std::size_t length = first_of(s, end, DosLines::kLongestLine, controls_in);
+    if (length >= DosLines::kLongestLine || two_at(s + length) != kLineEnd ||
+        !(s + length + 2 < end ? s[length + 2] != kLineFeed : source_ends)) {
+      break;
+    }
+    const std::size_t written = first_of(r, written_end, result.size(), [](uint64_t word) {
+      return bytes_that_are(word, kCarriageReturn);
+    });
+    if (written == kNotInStep || r + written + 1 >= written_end || r[written + 1] != kLineFeed) {
+      break;
+    }
+    s += length + 2;
+    r += written + 2;
+  }
+  return {lines, static_cast<std::size_t>(s - source.data()),
+          static_cast<std::size_t>(r - result.data())};
 }
 
 }  // namespace findings

@@ -7,11 +7,12 @@
 
 namespace findings {
 
-/// Lines paired in step: how many, and the bytes they take with their line ends, which are as
-/// many in the source as in the result.
+/// Lines paired in step: how many, and the bytes they take with their line ends in the source
+/// and in the result.
 struct LinesInStep {
   std::size_t lines = 0;
-  std::size_t bytes = 0;
+  std::size_t source_bytes = 0;
+  std::size_t result_bytes = 0;
 };
 
 /// The lines from the start of `source` paired with those from the start of `result` without
@@ -23,5 +24,11 @@ struct LinesInStep {
 /// word read from its start on would reach past either.
 LinesInStep lines_in_step(Program program, std::string_view source, bool source_ends,
                           std::string_view result);
+
+/// As `lines_in_step` for lines not judged: each plain source data line (no line that begins with
+/// "END") paired with the result line up to its first CR, which an LF must follow, whatever
+/// either holds.
+LinesInStep unjudged_lines_in_step(std::string_view source, bool source_ends,
+                                   std::string_view result);
 
 }  // namespace findings

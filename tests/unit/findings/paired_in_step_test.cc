@@ -56,10 +56,11 @@ std::vector<std::size_t> source_line_ends(const std::string& source) {
 }
 
 Found fed(Program program, const std::string& source, const std::string& result, int32_t lines_read,
-          Feeding how) {
+          Feeding how, bool judge_lines = true) {
   Found found;
-  findings::FileFindings file(program, "source",
-                              [&](const Finding& finding) { found.findings.push_back(finding); });
+  findings::FileFindings file(
+      program, "source", [&](const Finding& finding) { found.findings.push_back(finding); },
+      judge_lines);
   const std::vector<std::size_t> ends = source_line_ends(source);
   std::size_t read = 0;
   const auto read_up_to = [&](std::size_t offset) {
@@ -151,13 +152,19 @@ TEST(PairedInStep, LinesThatSwitchWaysAreFoundAsWhenCutOneByOne) {
                                       : checked_run<genconv::GenConverter>(c.source);
     const Program program = c.gpnconv ? Program::gpnconv : Program::genconv;
     const int32_t lines_read = command_line::source_lines_read(checked.outcome);
-    const Found one_by_one = fed(program, c.source, checked.result, lines_read, kByteByByte);
-    EXPECT_EQ(one_by_one.findings, checked.findings) << c.what;
-    for (std::size_t piece = 2; piece <= checked.result.size() + 1; ++piece) {
-      for (const Feeding how : {Feeding{c.source.size(), piece, 0}, Feeding{1, piece, 0},
-                                Feeding{1, piece, 1}, Feeding{128, piece, 2}}) {
-        ASSERT_EQ(fed(program, c.source, checked.result, lines_read, how), one_by_one)
-            << c.what << ", pieces of " << how.read_piece << " and " << how.write_piece;
+    EXPECT_EQ(fed(program, c.source, checked.result, lines_read, kByteByByte).findings,
+              checked.findings)
+        << c.what;
+    for (const bool judged : {true, false}) {
+      const Found one_by_one =
+          fed(program, c.source, checked.result, lines_read, kByteByByte, judged);
+      for (std::size_t piece = 2; piece <= checked.result.size() + 1; ++piece) {
+        for (const Feeding how : {Feeding{c.source.size(), piece, 0}, Feeding{1, piece, 0},
+                                  Feeding{1, piece, 1}, Feeding{128, piece, 2}}) {
+          ASSERT_EQ(fed(program, c.source, checked.result, lines_read, how, judged), one_by_one)
+              << c.what << (judged ? "" : ", not judged") << ", pieces of " << how.read_piece
+              << " and " << how.write_piece;
+        }
       }
     }
   }
@@ -224,7 +231,7 @@ TEST(PairedInStep, SeededSourcesAndResultsInSeededPiecesAreFoundAsWhenCutOneByOn
   const std::string ends[] = {"\r\n", "\r\n", "\r\n", "\r\n",   "\r\n",   "\r\n", "\r\n",
                               "\r\n", "\n",   "\r",   "\r\n\n", "\r\r\n", "",     "\x1A"};
   for (const Program program : {Program::gpnconv, Program::genconv}) {
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
       std::string source;
       std::string result;
       const std::size_t count = pick(40);
@@ -259,11 +266,12 @@ TEST(PairedInStep, SeededSourcesAndResultsInSeededPiecesAreFoundAsWhenCutOneByOn
         result += written + "\r\n";
       }
       const auto lines_read = static_cast<int32_t>(count);
-      const Found one_by_one = fed(program, source, result, lines_read, kByteByByte);
+      const bool judged = pick(3) != 0;
+      const Found one_by_one = fed(program, source, result, lines_read, kByteByByte, judged);
       const Feeding how{1 + pick(300), 1 + pick(pick(2) == 0 ? 64 : 70'000), pick(4)};
-      ASSERT_EQ(fed(program, source, result, lines_read, how), one_by_one)
-          << "round " << round << ", pieces of " << how.read_piece << " and " << how.write_piece
-          << ", margin " << how.margin;
+      ASSERT_EQ(fed(program, source, result, lines_read, how, judged), one_by_one)
+          << "round " << round << (judged ? "" : ", not judged") << ", pieces of " << how.read_piece
+          << " and " << how.write_piece << ", margin " << how.margin;
     }
   }
 }
@@ -316,7 +324,8 @@ TEST(PairedInStep, TheLookFindsThePlainFaithfulLinesExactly) {
       ASSERT_EQ(found.lines, expected == kNone ? 0u : 1u)
           << (program == Program::gpnconv ? "gpnconv " : "genconv ") << '"' << line << "\" and \""
           << written << '"';
-      ASSERT_EQ(found.bytes, found.lines == 0 ? 0 : expected + 2);
+      ASSERT_EQ(found.source_bytes, found.lines == 0 ? 0 : expected + 2);
+      ASSERT_EQ(found.result_bytes, found.source_bytes);
     }
   }
   EXPECT_GT(faithful, 2000);  // many lines are the commonest kind
