@@ -38,7 +38,9 @@ class Text {
   Text(Text&& other) noexcept;
   Text& operator=(Text&& other) noexcept {
     if (this != &other) {
-      release_charged();
+      // release(), not release_charged(): the size is left 0 either way, which the code that
+      // fills the value next can count on.
+      release();
       if (other.storage_ != nullptr) {
         // The buffers change places, so that the value taken over keeps its room and `other`
         // frees this one's.
@@ -126,7 +128,7 @@ class Text {
     std::memcpy(to + count - kPiece, tail.data(), kPiece);
   }
   /// Room for `more` bytes behind the value's own, its bytes kept; false as store gives it.
-  [[nodiscard]] bool grow_room(std::size_t more);
+  [[nodiscard, gnu::cold]] bool grow_room(std::size_t more);
   /// `kept` followed by `more` in a new room, copied before the old room goes: both may lie there.
   /// False, with nothing changed, when the room cannot be had.
   [[nodiscard]] bool store_in_larger_room(std::string_view kept, std::string_view more);

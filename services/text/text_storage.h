@@ -80,7 +80,7 @@ class TextStorage : public TextCharges {
   }
   /// assign_character of a value that cannot take it in place, out of line: the character is
   /// passed as a value, not laid out in memory where a scan sets it.
-  void assign_character_anew(Text& target, char character);
+  [[gnu::cold]] void assign_character_anew(Text& target, char character);
   /// The system had no memory for `count` bytes charged: they are refunded, and 14 raised.
   [[noreturn]] void no_memory_for(std::size_t count) {
     refund(count);
