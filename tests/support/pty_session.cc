@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -145,7 +146,24 @@ PtySession::PtySession(const std::vector<std::string>& argv, PtyOptions options)
     }
   }
   type(options_.typed_ahead);
+  wait_until_queued(recode(encode_, options_.typed_ahead));
   start_under_shell(argv);
+}
+
+// The pty moves what the master is given to the slave's queue in the background: keys typed
+// before the start must all be there when the program first looks. The queue counts whole lines.
+void PtySession::wait_until_queued(std::string_view typed) {
+  const std::size_t last_line_end = typed.find_last_of("\r\n");
+  if (last_line_end == std::string_view::npos) {
+    return;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int queued = 0;
+  while (ioctl(slave_, FIONREAD, &queued) == 0 &&
+         static_cast<std::size_t>(queued) <= last_line_end &&
+         std::chrono::steady_clock::now() < give_up) {
+    sched_yield();
+  }
 }
 
 namespace {

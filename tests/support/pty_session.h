@@ -138,6 +138,7 @@ class PtySession {
   /// One round of reading the master into the emulator and the job's changes, waiting up to
   /// `wait`.
   void pump_once(milliseconds wait);
+  void wait_until_queued(std::string_view typed);
   void tell_shell(char command);
 
   PtyOptions options_;
