@@ -41,11 +41,11 @@ class GatheringRoom {
       return false;
     }
     if (mark != mark_) {
-      if (runs_next_ == runs_end_) [[unlikely]] {
+      Run* const run = runs_next_.load(std::memory_order_relaxed);
+      if (run == runs_end_) [[unlikely]] {
         return false;
       }
-      *runs_next_++ = {into, mark};
-      mark_ = mark;
+      begin_run(run, into, mark);
     }
     // Copies of a fixed size that overlap.
     const char* from = bytes.data();
@@ -67,14 +67,14 @@ class GatheringRoom {
 
   /// Whether a request of `size` bytes under `mark` fits, whatever its size.
   bool fits(std::size_t size, RequestMark mark) const {
-    return size <= room_left() && (mark == mark_ || runs_next_ != runs_end_);
+    return size <= room_left() &&
+           (mark == mark_ || runs_next_.load(std::memory_order_relaxed) != runs_end_);
   }
   /// A request that fits.
   void gather(std::string_view bytes, RequestMark mark) {
     char* into = next_.load(std::memory_order_relaxed);
     if (mark != mark_) {
-      *runs_next_++ = {into, mark};
-      mark_ = mark;
+      begin_run(runs_next_.load(std::memory_order_relaxed), into, mark);
     }
     std::memcpy(into, bytes.data(), bytes.size());
     next_.store(into + bytes.size(), std::memory_order_release);
@@ -89,15 +89,18 @@ class GatheringRoom {
   /// The mark of the request that holds byte `offset` of those gathered.
   RequestMark mark_at(std::size_t offset) const {
     // The last run to begin at or before it (the first begins at the first byte).
-    const Run* behind =
-        std::upper_bound(runs_, runs_next_, bytes_ + offset,
-                         [](const char* at, const Run& run) { return at < run.start; });
-    return (behind - 1)->mark;
+    return (last_run_from(bytes_ + offset) - 1)->mark;
+  }
+  /// Where the last run that begins behind `from` and at `limit` at most begins, or null when
+  /// none does: a piece written up to there holds whole requests. A signal handler may ask.
+  const char* last_run_start_within(const char* from, const char* limit) const {
+    const Run* behind = last_run_from(limit);
+    return behind != runs_ && (behind - 1)->start > from ? (behind - 1)->start : nullptr;
   }
   /// Empty again, its bytes kept until the next request.
   void clear() {
     next_.store(bytes_, std::memory_order_release);
-    runs_next_ = runs_;
+    runs_next_.store(runs_, std::memory_order_release);
     mark_ = kNoMark;
   }
 
@@ -105,6 +108,17 @@ class GatheringRoom {
   /// No request's mark: the next request begins a run.
   static constexpr RequestMark kNoMark = ~RequestMark{0};
   static_assert(std::atomic<char*>::is_always_lock_free);
+
+  void begin_run(Run* run, char* start, RequestMark mark) {
+    *run = {start, mark};
+    runs_next_.store(run + 1, std::memory_order_release);
+    mark_ = mark;
+  }
+  /// Past the last run that begins at or before `at` (the first begins at the first byte).
+  const Run* last_run_from(const char* at) const {
+    return std::upper_bound(runs_, runs_next_.load(std::memory_order_acquire), at,
+                            [](const char* from, const Run& run) { return from < run.start; });
+  }
 
   std::size_t room_left() const {
     return static_cast<std::size_t>(end_ - next_.load(std::memory_order_relaxed));
@@ -115,7 +129,7 @@ class GatheringRoom {
   std::atomic<char*> next_;
   Run* const runs_;
   Run* const runs_end_;
-  Run* runs_next_ = runs_;
+  std::atomic<Run*> runs_next_{runs_};
   RequestMark mark_ = kNoMark;
   FileHandle handle_ = -1;
 };

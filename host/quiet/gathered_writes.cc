@@ -26,8 +26,9 @@ struct Pending {
   std::atomic<const char*> bytes{nullptr};
   std::atomic<std::size_t> written{0};
   std::atomic<const std::atomic<char*>*> complete{nullptr};
-  // A pipe or a device, which may make a writer wait: written in pieces of PIPE_BUF, each taken
-  // whole once poll says it can be.
+  std::atomic<const GatheringRoom*> room{nullptr};
+  // A pipe or a device, which may make a writer wait: written in pieces of PIPE_BUF at most,
+  // each taken whole once poll says it can be, and each ending where a request ends.
   std::atomic<bool> may_wait{false};
 };
 Pending pending;
@@ -51,8 +52,15 @@ sigset_t ending_signal_set() {
   return set;
 }
 
-std::size_t piece_size(std::size_t rest) {
-  return pending.may_wait ? std::min<std::size_t>(rest, PIPE_BUF) : rest;
+// So that whatever ends the run, a reader that waited for the pipe has whole requests.
+std::size_t piece_size(std::size_t written, std::size_t complete) {
+  const std::size_t rest = complete - written;
+  if (!pending.may_wait || rest <= PIPE_BUF) {
+    return rest;
+  }
+  const char* from = pending.bytes.load() + written;
+  const char* end = pending.room.load()->last_run_start_within(from, from + PIPE_BUF);
+  return end != nullptr ? static_cast<std::size_t>(end - from) : PIPE_BUF;
 }
 
 // Whether the file takes a piece without making the writer wait: a disk file always does.
@@ -74,7 +82,7 @@ void write_what_is_complete() {
   std::size_t written = pending.written;
   const std::size_t complete = complete_size();
   while (written < complete && takes_a_piece_now(fd)) {
-    const ssize_t count = ::write(fd, bytes + written, piece_size(complete - written));
+    const ssize_t count = ::write(fd, bytes + written, piece_size(written, complete));
     if (count > 0) {
       written += static_cast<std::size_t>(count);
     } else if (count == 0 || errno != EINTR) {
@@ -137,7 +145,7 @@ std::optional<DosFailure> write_pending(const HeldSignals& held) {
         return failure_of(errno, Direction::writing);
       }
     }
-    const ssize_t count = ::write(fd, bytes + written, piece_size(complete - written));
+    const ssize_t count = ::write(fd, bytes + written, piece_size(written, complete));
     if (count > 0) {
       written += static_cast<std::size_t>(count);
       pending.written = written;
@@ -193,6 +201,7 @@ DosResult<FileHandle> GatheredWrites::create(std::string_view name) {
   pending.bytes = room_.bytes();
   pending.written = 0;
   pending.complete = &room_.end_of_requests();
+  pending.room = &room_;
   pending.fd = made.value();
   return made;
 }

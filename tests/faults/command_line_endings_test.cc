@@ -33,12 +33,40 @@ struct Listing {
   std::string head;  // the lines before the data lines, copied as they are
   std::string data_line;
   std::string converted_line;
+  /// The sizes of the write requests the head's lines and a data line are written in.
+  std::vector<std::size_t> head_requests;
+  std::vector<std::size_t> line_requests;
 };
 
 const Listing kListings[] = {
-    {"gpnconv", kGpnconv, "", "  1  2.345  6.789\r\n", "  1  2345.  6789.\r\n"},
-    {"genconv", kGenconv, "HEAD\r\n", "1.234 5.678\r\n", "1234. 5678.\r\n"},
+    {"gpnconv",
+     kGpnconv,
+     "",
+     "  1  2.345  6.789\r\n",
+     "  1  2345.  6789.\r\n",
+     {},
+     {2, 1, 2, 5, 2, 5, 2}},
+    {"genconv", kGenconv, "HEAD\r\n", "1.234 5.678\r\n", "1234. 5678.\r\n", {4, 2}, {5, 1, 5, 2}},
 };
+
+/// Whether `size` bytes of the result end where one of its write requests ends.
+bool ends_a_request(const Listing& listing, std::size_t size) {
+  std::size_t end = 0;
+  for (const std::size_t request : listing.head_requests) {
+    if (size == end) {
+      return true;
+    }
+    end += request;
+  }
+  for (;;) {
+    for (const std::size_t request : listing.line_requests) {
+      if (size <= end) {
+        return size == end;
+      }
+      end += request;
+    }
+  }
+}
 
 // Less than a pipe holds, and less than the gathered writes hold: nothing of it is written out
 // before the signal unless the handler writes it.
@@ -251,6 +279,59 @@ bool waits_in_ppoll(pid_t child) {
     ::sched_yield();
   }
   return false;
+}
+
+// The program started with its standard output the pipe end `result`.
+pid_t start_into_pipe(const std::vector<std::string>& argv, int result) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    fakes::restore_shell_signals();
+    ::setsid();
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(result, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+    std::vector<char*> arguments = fakes::argv_pointers(argv);
+    ::execv(arguments[0], arguments.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The reader takes a little of a full pipe and the run is ended while it writes on into the
+// room made or waits again: the pipe never holds part of a request.
+TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
+  for (const Listing& listing : kListings) {
+    for (const std::size_t taken : {1000u, 5000u, 10'000u, 20'000u}) {
+      const std::string what = std::string(listing.name) + " " + std::to_string(taken);
+      TempDirectory directory;
+      const std::size_t many = 100'000;
+      TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) +
+                                           "END\r\n" + (listing.head.empty() ? "" : "END\r\n"));
+      const std::string whole = listing.head + repeated(listing.converted_line, many);
+      int result[2];
+      ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
+      const pid_t child = start_into_pipe({listing.program, "SRC", "-"}, result[1]);
+      ::close(result[1]);
+      ASSERT_TRUE(waits_in_ppoll(child)) << what;
+      std::string read(taken, '\0');
+      ASSERT_EQ(::read(result[0], read.data(), taken), static_cast<ssize_t>(taken)) << what;
+      ::kill(child, SIGTERM);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      char buffer[4096];
+      for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
+        read.append(buffer, static_cast<std::size_t>(got));
+      }
+      ::close(result[0]);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << what;
+      EXPECT_TRUE(read == whole.substr(0, read.size())) << what;
+      EXPECT_TRUE(ends_a_request(listing, read.size()))
+          << what << ": the pipe held " << read.size() << " bytes, ending \""
+          << read.substr(read.size() - 12) << "\"";
+    }
+  }
 }
 
 // The signal comes while the run waits for a full pipe, and its handler writes out what the
