@@ -14,6 +14,7 @@
 #include "command_line/run_report.h"
 #include "command_line/shown_name.h"
 #include "command_line/told_findings.h"
+#include "command_line/whole_lines.h"
 #include "findings/file_findings.h"
 #include "host/dos_files/dos_names.h"
 #include "host/machine/linux_machine.h"
@@ -181,7 +182,7 @@ int check_run(const ProgramFacts& program, const Request& request) {
   int with_findings = 0;
   for (const std::string& source : request.sources) {
     if (source.empty()) {
-      std::fputs(empty_source_stop_line().c_str(), stdout);  // refused, as a conversion is
+      put_whole_line(empty_source_stop_line());  // refused, as a conversion is
       ++with_findings;
       continue;
     }
@@ -195,12 +196,11 @@ int check_run(const ProgramFacts& program, const Request& request) {
     }
     const std::string stop =
         stop_line(program, source, *run.outcome, run.failure_cause, findings.cause_of_failure());
-    std::fputs(stop.c_str(), stdout);
+    put_whole_line(stop);
     with_findings += findings.any() || !stop.empty();
   }
-  std::fputs(check_summary(with_findings, static_cast<int>(request.sources.size())).c_str(),
-             stdout);
-  if (std::fflush(stdout) != 0) {
+  put_whole_line(check_summary(with_findings, static_cast<int>(request.sources.size())));
+  if (!whole_lines_written()) {
     say(program, "standard output: the findings could not be written");
     return kStatusFailed;
   }

@@ -4,6 +4,7 @@
 
 #include "command_line/run_report.h"
 #include "command_line/shown_name.h"
+#include "command_line/whole_lines.h"
 #include "dialogue/dialogue.h"
 
 namespace command_line {
@@ -40,7 +41,7 @@ void FindingsTeller::tell(const findings::Finding& finding) {
     case Telling::quiet:
       return;
     case Telling::check:
-      std::fputs(line_of(finding).c_str(), stdout);
+      put_whole_line(line_of(finding));
       return;
     case Telling::warnings:
       if (finding.line > 0 && lines_told_ == kLinesWarnedOf) {

@@ -265,11 +265,11 @@ TEST(CommandLineEndings, AReaderThatLeavesEndsTheRunAlikeGatheredOrNot) {
   }
 }
 
-// Whether `child` waits in ppoll, as the gathered writes wait for a full pipe: /proc tells the
-// system call a sleeping process is in.
-bool waits_in_ppoll(pid_t child) {
+// Whether `child` sleeps in the system call `number`, as the gathered writes wait for a full
+// pipe in ppoll: /proc tells the system call a sleeping process is in.
+bool sleeps_in(pid_t child, long number) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  const std::string call = std::to_string(SYS_ppoll) + " ";
+  const std::string call = std::to_string(number) + " ";
   while (std::chrono::steady_clock::now() < give_up) {
     std::ifstream syscall("/proc/" + std::to_string(child) + "/syscall");
     std::string line;
@@ -314,7 +314,7 @@ TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
       ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
       const pid_t child = start_into_pipe({listing.program, "SRC", "-"}, result[1]);
       ::close(result[1]);
-      ASSERT_TRUE(waits_in_ppoll(child)) << what;
+      ASSERT_TRUE(sleeps_in(child, SYS_ppoll)) << what;
       std::string read(taken, '\0');
       ASSERT_EQ(::read(result[0], read.data(), taken), static_cast<ssize_t>(taken)) << what;
       ::kill(child, SIGTERM);
@@ -332,6 +332,34 @@ TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
           << read.substr(read.size() - 12) << "\"";
     }
   }
+}
+
+// A check's findings fill the pipe and the check is ended while it waits: what the reader gets
+// are whole lines.
+TEST(CommandLineEndings, ACheckEndedWhileThePipeIsFullLeavesWholeLines) {
+  TempDirectory directory;
+  // A finding each line: a point with one digit behind it.
+  TempDirectory::write_file("SRC.GPN", repeated("  1  2.5  3\r\n", 5000) + "END\r\n");
+  int result[2];
+  ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
+  const pid_t child = start_into_pipe({kGpnconv, "--check", "SRC.GPN"}, result[1]);
+  ::close(result[1]);
+  ASSERT_TRUE(sleeps_in(child, SYS_write));
+  // Less room than a piece: the check waits on.
+  std::string read(1000, '\0');
+  ASSERT_EQ(::read(result[0], read.data(), read.size()), static_cast<ssize_t>(read.size()));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
+    read.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(result[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  ASSERT_GT(read.size(), 60'000u);
+  EXPECT_EQ(read.back(), '\n') << "the last line cut: \"" << read.substr(read.size() - 40) << "\"";
+  EXPECT_EQ(read.substr(0, 14), "SRC.GPN:1: \"2.");
 }
 
 // The signal comes while the run waits for a full pipe, and its handler writes out what the
@@ -362,7 +390,7 @@ TEST(CommandLineEndings, AnEndingSignalInTheWaitForAFullPipeWritesNoByteTwice) {
       ::_exit(127);
     }
     ::close(result[1]);
-    ASSERT_TRUE(waits_in_ppoll(child)) << listing.name;
+    ASSERT_TRUE(sleeps_in(child, SYS_ppoll)) << listing.name;
     ::kill(child, SIGSTOP);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
