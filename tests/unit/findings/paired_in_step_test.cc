@@ -216,6 +216,35 @@ std::string moved(Program program, std::string line) {
   return line;
 }
 
+// A result far behind its source: the bytes read are cut all at once, past a bound, wherever a
+// line stands across it, and its lines are found as when cut one by one.
+TEST(PairedInStep, LinesCutAllAtOnceFarAheadOfTheResultAreFoundAsWhenCutOneByOne) {
+  std::string source;
+  std::string result;
+  for (int i = 0; i < 12'000; ++i) {
+    std::string line = "  " + std::to_string(i) + "  12.345  100.000";
+    std::string written = moved(Program::gpnconv, line);
+    if (i % 997 == 500) {
+      line[7] = written[7] = '\n';  // an LF alone, told where it stands
+    } else if (i % 1409 == 700) {
+      written.back() = '9';  // a byte the rules did not write
+    }
+    source += line + "\r\n";
+    result += written + "\r\n";
+  }
+  source += "END\r\n";
+  result += "END\r\n";
+  const int32_t lines_read = 12'001;
+  const Found one_by_one =
+      fed(Program::gpnconv, source, result, lines_read, Feeding{1, 1, source.size()});
+  ASSERT_GT(one_by_one.findings.size(), 10u);
+  for (const Feeding how : {Feeding{4096, 65'536, source.size()}, Feeding{333, 7, source.size()},
+                            Feeding{128, 65'536, 0}}) {
+    EXPECT_EQ(fed(Program::gpnconv, source, result, lines_read, how), one_by_one)
+        << "pieces of " << how.read_piece << " and " << how.write_piece;
+  }
+}
+
 TEST(PairedInStep, SeededSourcesAndResultsInSeededPiecesAreFoundAsWhenCutOneByOne) {
   std::mt19937 random(20261222);
   const auto pick = [&](std::size_t count) {
