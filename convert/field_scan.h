@@ -146,6 +146,20 @@ inline std::size_t bytes_before(std::uint64_t word, char byte) {
   return found == 0 ? kWordBytes : static_cast<std::size_t>(std::countr_zero(found)) / 8;
 }
 
+/// The point at `from` and the three characters behind it, at `to` as the three, then the point.
+inline void put_shifted(char* to, const char* from) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The four bytes as one number, its lowest byte (the point) moved to the top.
+    std::uint32_t four = 0;
+    std::memcpy(&four, from, sizeof four);
+    four = four >> 8 | std::uint32_t{static_cast<unsigned char>(kPoint.front())} << 24;
+    std::memcpy(to, &four, sizeof four);
+  } else {
+    std::memcpy(to, from + 1, kCharactersTakenByShift);
+    to[kCharactersTakenByShift] = kPoint.front();
+  }
+}
+
 /// scan_step_by_step on the bytes, for a scan of which no step can fail: the field text, the
 /// character under the scan, the storage in use, the current line and the end are the same.
 /// The field is written straight into the room behind the field text and charged once, and the
@@ -211,12 +225,12 @@ template <bool kBlankEnds, bool kPointsShifted>
         // The three characters behind the point (fewer at the end of the line), then the point.
         const auto behind = static_cast<std::size_t>(bytes + line.size() - from - 1);
         if (behind >= static_cast<std::size_t>(kCharactersTakenByShift)) {
-          std::memcpy(out, from + 1, kCharactersTakenByShift);
-          out += kCharactersTakenByShift;
+          put_shifted(out, from);
+          out += kCharactersTakenByShift + 1;
         } else {
           out = std::copy_n(from + 1, behind, out);
+          *out++ = kPoint.front();
         }
-        *out++ = kPoint.front();
         looked = from;
         from += kCharactersTakenByShift + 1;
         if (from >= stop) {
