@@ -279,7 +279,7 @@ TEST(FileFindings, AnLfInALineCutInTwoPiecesIsFound) {
   findings::FileFindings file(findings::Program::gpnconv, "source",
                               [&](const Finding& finding) { found.push_back(finding); });
   file.read("  1  1.000\n");
-  file.written("");  // the bytes read so far are cut: the line goes on
+  file.wants_the_rest();  // the bytes read so far are cut: the line goes on
   file.read("  2.000\r\nEND\r\n");
   file.written("  1  1000.\n  2000.\r\nEND\r\n");
   file.finish(2, false);
