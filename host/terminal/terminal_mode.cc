@@ -17,6 +17,10 @@
 namespace host {
 namespace {
 
+// Whose default action stops the run: from the terminal's keys, or sent as the shell's `kill`
+// sends any of them. SIGSTOP stops it without a handler.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 // Reached from the signal handlers, so plain data set before they are installed; indexed by
 // signal number.
 struct ModeState {
@@ -27,7 +31,7 @@ struct ModeState {
   termios raw{};
   struct sigaction previous_ending[NSIG] {};
   bool ending_handled[NSIG] = {};
-  struct sigaction previous_stop {};
+  struct sigaction previous_stop[NSIG] {};
   struct sigaction previous_continue {};
   struct sigaction previous_resize {};
 };
@@ -102,7 +106,9 @@ sigset_t handled_signals() {
   for (const int signal_number : ending_signals()) {
     sigaddset(&set, signal_number);
   }
-  sigaddset(&set, SIGTSTP);
+  for (const int signal_number : kStopSignals) {
+    sigaddset(&set, signal_number);
+  }
   sigaddset(&set, SIGCONT);
   sigaddset(&set, SIGWINCH);
   return set;
@@ -130,23 +136,23 @@ void reenter_raw_mode_in_the_foreground() {
   }
 }
 
-void on_stop(int) {
+void on_stop(int signal_number) {
   const int saved_errno = errno;
   restore_terminal_at_once();
-  install(SIGTSTP, SIG_DFL, 0, nullptr);
+  install(signal_number, SIG_DFL, 0, nullptr);
   sigset_t stop_only;
   sigemptyset(&stop_only);
-  sigaddset(&stop_only, SIGTSTP);
+  sigaddset(&stop_only, signal_number);
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
-  raise(SIGTSTP);
+  raise(signal_number);
   // Continued, or never stopped (an orphaned process group ignores the stop).
   sigprocmask(SIG_BLOCK, &stop_only, nullptr);
   reenter_raw_mode_in_the_foreground();
-  install(SIGTSTP, on_stop, SA_RESTART, nullptr);
+  install(signal_number, on_stop, SA_RESTART, nullptr);
   errno = saved_errno;
 }
 
-// Whatever stopped the run, SIGTSTP or SIGSTOP, which no handler sees.
+// Whatever stopped the run, a stop signal or SIGSTOP, which no handler sees.
 void on_continue(int) {
   const int saved_errno = errno;
   reenter_raw_mode_in_the_foreground();
@@ -161,7 +167,9 @@ void on_resize(int) {
 sigset_t hold_stop_continue_and_resize() {
   sigset_t held;
   sigemptyset(&held);
-  sigaddset(&held, SIGTSTP);
+  for (const int signal_number : kStopSignals) {
+    sigaddset(&held, signal_number);
+  }
   sigaddset(&held, SIGCONT);
   sigaddset(&held, SIGWINCH);
   sigset_t mask_before;
@@ -197,9 +205,11 @@ bool enter_raw_mode(int fd, int ending_fd, const HandBackPicture& hand_back) {
       install(signal_number, on_ending_signal, SA_RESETHAND, &state.previous_ending[signal_number]);
     }
   }
-  sigaction(SIGTSTP, nullptr, &state.previous_stop);
-  if (state.previous_stop.sa_handler != SIG_IGN) {
-    install(SIGTSTP, on_stop, SA_RESTART, nullptr);
+  for (const int signal_number : kStopSignals) {
+    sigaction(signal_number, nullptr, &state.previous_stop[signal_number]);
+    if (state.previous_stop[signal_number].sa_handler != SIG_IGN) {
+      install(signal_number, on_stop, SA_RESTART, nullptr);
+    }
   }
   install(SIGCONT, on_continue, SA_RESTART, &state.previous_continue);
   install(SIGWINCH, on_resize, SA_RESTART, &state.previous_resize);
@@ -215,7 +225,9 @@ void leave_raw_mode() {
   // Stop, continue and resize are held from here on: a stop that comes now is taken once the
   // terminal is back in its own mode, by the default action.
   const sigset_t mask_before = hold_stop_continue_and_resize();
-  sigaction(SIGTSTP, &state.previous_stop, nullptr);
+  for (const int signal_number : kStopSignals) {
+    sigaction(signal_number, &state.previous_stop[signal_number], nullptr);
+  }
   sigaction(SIGCONT, &state.previous_continue, nullptr);
   sigaction(SIGWINCH, &state.previous_resize, nullptr);
 

@@ -12,12 +12,13 @@ class HandBackPicture;
 /// the saved mode and sends the bytes of `hand_back` (the screen in the terminal's own
 /// colours; `hand_back` outlives raw mode): each signal whose default action ends the process
 /// restores (and hands the screen back in the foreground only), then ends it as the signal would
-/// have (one ignored at start stays ignored, unless it reports a fault); SIGTSTP restores and
-/// stops, SIGCONT (after any stop) enters raw mode again and asks for a repaint when the run is in
-/// the foreground, SIGWINCH only asks for a repaint. A handler never waits: it writes through
-/// `ending_fd`, the same terminal opened apart with O_NONBLOCK (-1: nothing is written), holds
-/// SIGTTOU while it restores, and leaves alone a terminal that another job has taken in its own
-/// mode. One terminal per process. False when `fd` has no terminal modes; nothing is changed then.
+/// have (one ignored at start stays ignored, unless it reports a fault); SIGTSTP, SIGTTIN and
+/// SIGTTOU restore and stop, SIGCONT (after any stop) enters raw mode again and asks for a repaint
+/// when the run is in the foreground, SIGWINCH only asks for a repaint. A handler never waits: it
+/// writes through `ending_fd`, the same terminal opened apart with O_NONBLOCK (-1: nothing is
+/// written), holds SIGTTOU while it restores, and leaves alone a terminal that another job has
+/// taken in its own mode. One terminal per process. False when `fd` has no terminal modes; nothing
+/// is changed then.
 bool enter_raw_mode(int fd, int ending_fd, const HandBackPicture& hand_back);
 
 /// The saved mode back (TCSANOW), the screen handed back (in the foreground only: in the

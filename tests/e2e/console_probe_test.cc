@@ -166,12 +166,15 @@ TEST(ConsoleProbe, SigtermDuringInputRestoresTheTerminal) {
   expect_terminal_left_as_found(session);
 }
 
-TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
+// Each signal that stops the run, as the terminal's keys or the shell's `kill` sends it.
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, RestoresAndContinueRedraws) {
   PtySession session({kProbe, "input"});
   ASSERT_TRUE(session.wait_for_text(1, kSourcePrompt, kTimeout)) << dump(session);
   session.type("ab");
   ASSERT_TRUE(session.wait_for_text(1, "? ab", kTimeout));
-  session.send_signal(SIGTSTP);
+  session.send_signal(GetParam());
   ASSERT_TRUE(session.wait_for_stop(kTimeout));
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
   session.scribble("\x1b[2J\x1b[H$ ");  // the shell meanwhile
@@ -185,6 +188,11 @@ TEST(ConsoleProbe, StopRestoresAndContinueRedraws) {
   EXPECT_TRUE(exited_with_zero(session.wait_for_exit(kTimeout)));
   EXPECT_TRUE(same_modes(session.modes(), session.modes_before()));
 }
+
+INSTANTIATE_TEST_SUITE_P(ConsoleProbe, StopSignal, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST(ConsoleProbe, HangUpDuringInputEndsTheRun) {
   PtyOptions nohup;
