@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "findings/byte_words.h"
 #include "findings/dos_lines.h"
 
 namespace findings {
@@ -19,45 +20,11 @@ constexpr std::string_view kEndMarker = "END";
 constexpr std::size_t kNotInStep = std::string_view::npos;
 /// Bytes below this are control bytes, CR, LF and 1Ah among them.
 constexpr unsigned char kControlsBelow = 0x20;
-constexpr uint64_t kEveryByte = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
 constexpr std::size_t kWord = sizeof(uint64_t);
 /// A moved point and the three characters it takes with it.
 constexpr std::size_t kMoved = 4;
 /// gpnconv never writes the two characters a data line begins with.
 constexpr std::size_t kUnwritten = 2;
-
-uint64_t word_at(const char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-uint32_t four_at(const char* bytes) {
-  uint32_t four;
-  std::memcpy(&four, bytes, sizeof four);
-  return four;
-}
-
-/// Whether the point at `from` and the three bytes behind it are the point and three digits,
-/// which `to` holds one place earlier with the point behind them (bytes in memory order).
-bool moved_by_three(const char* from, const char* to) {
-  static_assert(std::endian::native == std::endian::little);
-  const uint32_t digits = four_at(from) >> 8;  // the three behind the point, a zero above
-  const uint32_t values = digits ^ 0x303030;   // each 0 to 9 when it is a digit
-  return four_at(to) == (digits | uint32_t{kPoint} << 24) && (values & 0xF0F0F0) == 0 &&
-         ((values + 0x060606) & 0x101010) == 0;
-}
-
-/// The high bit of each byte of `word` that is not 0.
-uint64_t bytes_not_zero(uint64_t word) {
-  return (((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;
-}
-
-/// The high bit of each byte of `word` that is `byte`, and of no other (no carry crosses bytes).
-uint64_t bytes_that_are(uint64_t word, char byte) {
-  return ~bytes_not_zero(word ^ (kEveryByte * static_cast<unsigned char>(byte))) & kHighBits;
-}
 
 /// The high bit of the first control byte of `word`, if any, exactly; above it maybe of others.
 uint64_t controls_in(uint64_t word) {
