@@ -72,7 +72,9 @@ bool ends_a_request(const Listing& listing, std::size_t size) {
 // before the signal unless the handler writes it.
 constexpr std::size_t kDataLines = 2500;
 
-pid_t start(const std::vector<std::string>& argv) {
+/// The program started in a session of its own, its standard output and error `output` and
+/// `errors` where given, else /dev/null, as its standard input is.
+pid_t start(const std::vector<std::string>& argv, int output = -1, int errors = -1) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -80,13 +82,21 @@ pid_t start(const std::vector<std::string>& argv) {
     ::setsid();
     const int nothing = ::open("/dev/null", O_RDWR);
     ::dup2(nothing, STDIN_FILENO);
-    ::dup2(nothing, STDOUT_FILENO);
-    ::dup2(nothing, STDERR_FILENO);
+    ::dup2(output >= 0 ? output : nothing, STDOUT_FILENO);
+    ::dup2(errors >= 0 ? errors : nothing, STDERR_FILENO);
     std::vector<char*> arguments = fakes::argv_pointers(argv);
     ::execv(arguments[0], arguments.data());
     ::_exit(127);
   }
   return child;
+}
+
+/// What is left to read from `fd` until its writers are gone, appended to `into`.
+void read_to_the_end(int fd, std::string& into) {
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
 }
 
 // Waits until the program has taken every byte written to the FIFO `writer`: each read it makes
@@ -190,19 +200,7 @@ PipedRun run_into_pipe(const std::vector<std::string>& argv, std::size_t read_be
     ::close(result[0]);
     result[0] = -1;
   }
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    fakes::restore_shell_signals();
-    ::setsid();
-    const int nothing = ::open("/dev/null", O_RDONLY);
-    ::dup2(nothing, STDIN_FILENO);
-    ::dup2(result[1], STDOUT_FILENO);
-    ::dup2(errors[1], STDERR_FILENO);
-    std::vector<char*> arguments = fakes::argv_pointers(argv);
-    ::execv(arguments[0], arguments.data());
-    ::_exit(127);
-  }
+  const pid_t child = start(argv, result[1], errors[1]);
   ::close(result[1]);
   ::close(errors[1]);
   PipedRun run;
@@ -218,9 +216,7 @@ PipedRun run_into_pipe(const std::vector<std::string>& argv, std::size_t read_be
   if (result[0] >= 0) {
     ::close(result[0]);  // the reader leaves
   }
-  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;) {
-    run.error_output.append(buffer, static_cast<std::size_t>(got));
-  }
+  read_to_the_end(errors[0], run.error_output);
   ::close(errors[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -281,24 +277,6 @@ bool sleeps_in(pid_t child, long number) {
   return false;
 }
 
-// The program started with its standard output the pipe end `result`.
-pid_t start_into_pipe(const std::vector<std::string>& argv, int result) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    fakes::restore_shell_signals();
-    ::setsid();
-    const int nothing = ::open("/dev/null", O_RDWR);
-    ::dup2(nothing, STDIN_FILENO);
-    ::dup2(result, STDOUT_FILENO);
-    ::dup2(nothing, STDERR_FILENO);
-    std::vector<char*> arguments = fakes::argv_pointers(argv);
-    ::execv(arguments[0], arguments.data());
-    ::_exit(127);
-  }
-  return child;
-}
-
 // The reader takes a little of a full pipe and the run is ended while it writes on into the
 // room made or waits again: the pipe never holds part of a request.
 TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
@@ -312,7 +290,7 @@ TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
       const std::string whole = listing.head + repeated(listing.converted_line, many);
       int result[2];
       ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
-      const pid_t child = start_into_pipe({listing.program, "SRC", "-"}, result[1]);
+      const pid_t child = start({listing.program, "SRC", "-"}, result[1]);
       ::close(result[1]);
       ASSERT_TRUE(sleeps_in(child, SYS_ppoll)) << what;
       std::string read(taken, '\0');
@@ -320,10 +298,7 @@ TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
       ::kill(child, SIGTERM);
       int status = 0;
       ASSERT_EQ(::waitpid(child, &status, 0), child);
-      char buffer[4096];
-      for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
-        read.append(buffer, static_cast<std::size_t>(got));
-      }
+      read_to_the_end(result[0], read);
       ::close(result[0]);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << what;
       EXPECT_TRUE(read == whole.substr(0, read.size())) << what;
@@ -342,7 +317,7 @@ TEST(CommandLineEndings, ACheckEndedWhileThePipeIsFullLeavesWholeLines) {
   TempDirectory::write_file("SRC.GPN", repeated("  1  2.5  3\r\n", 5000) + "END\r\n");
   int result[2];
   ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
-  const pid_t child = start_into_pipe({kGpnconv, "--check", "SRC.GPN"}, result[1]);
+  const pid_t child = start({kGpnconv, "--check", "SRC.GPN"}, result[1]);
   ::close(result[1]);
   ASSERT_TRUE(sleeps_in(child, SYS_write));
   // Less room than a piece: the check waits on.
@@ -351,10 +326,7 @@ TEST(CommandLineEndings, ACheckEndedWhileThePipeIsFullLeavesWholeLines) {
   ::kill(child, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
-    read.append(buffer, static_cast<std::size_t>(got));
-  }
+  read_to_the_end(result[0], read);
   ::close(result[0]);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   ASSERT_GT(read.size(), 60'000u);
@@ -375,20 +347,7 @@ TEST(CommandLineEndings, AnEndingSignalInTheWaitForAFullPipeWritesNoByteTwice) {
     ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
     // Larger than a gathered block, so that the room made holds all its handler writes.
     ASSERT_GT(::fcntl(result[1], F_SETPIPE_SZ, 256 * 1024), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      fakes::restore_shell_signals();
-      ::setsid();
-      const int nothing = ::open("/dev/null", O_RDWR);
-      ::dup2(nothing, STDIN_FILENO);
-      ::dup2(result[1], STDOUT_FILENO);
-      ::dup2(nothing, STDERR_FILENO);
-      const std::vector<std::string> argv = {listing.program, "SRC", "-"};
-      std::vector<char*> arguments = fakes::argv_pointers(argv);
-      ::execv(arguments[0], arguments.data());
-      ::_exit(127);
-    }
+    const pid_t child = start({listing.program, "SRC", "-"}, result[1]);
     ::close(result[1]);
     ASSERT_TRUE(sleeps_in(child, SYS_ppoll)) << listing.name;
     ::kill(child, SIGSTOP);
@@ -404,9 +363,7 @@ TEST(CommandLineEndings, AnEndingSignalInTheWaitForAFullPipeWritesNoByteTwice) {
     }
     ::kill(child, SIGTERM);
     ::kill(child, SIGCONT);
-    for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
-      read.append(buffer, static_cast<std::size_t>(got));
-    }
+    read_to_the_end(result[0], read);
     ::close(result[0]);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
