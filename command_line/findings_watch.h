@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <new>
 #include <optional>
 #include <span>
@@ -41,7 +42,7 @@ class FindingsWatch final : public host::FileWatch {
 };
 
 /// The DOS file services of `files` for a check: no result is made, its write requests are
-/// taken whole, shown to `watch`, and go nowhere.
+/// taken whole and go nowhere, shown to `watch` a block at a time, as a conversion's are.
 class UnwrittenResult final : public host::DosFiles {
  public:
   UnwrittenResult(host::DosFiles& files, host::FileWatch& watch) : files_(files), watch_(watch) {}
@@ -58,12 +59,19 @@ class UnwrittenResult final : public host::DosFiles {
   host::WriteAnswer write_out(host::FileHandle handle) override;
   [[nodiscard]] std::optional<host::DosFailure> close(host::FileHandle handle) override;
 
+  /// The requests taken and not yet shown, shown to the watch: at the result's close, and once
+  /// the run has ended, before its findings are finished.
+  void show_what_is_taken();
+
  private:
   /// The result, which no file stands for.
   static constexpr host::FileHandle kNoFile = -2;
 
   host::DosFiles& files_;
   host::FileWatch& watch_;
+  /// Requests taken, shown when the next does not fit: no memory is asked for.
+  std::array<char, 64 * 1024> taken_;
+  std::size_t taken_size_ = 0;
 };
 
 }  // namespace command_line

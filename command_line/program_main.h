@@ -121,6 +121,9 @@ WatchedRun watched_run(const std::string& source, const std::string& result,
         quiet.timer,    unwritten ? static_cast<host::DosFiles&>(*unwritten) : quiet.files,
         quiet.printers, quiet.serial_ports};
     run.outcome = services::run_program<Program>(devices);
+    if (unwritten) {
+      unwritten->show_what_is_taken();
+    }
     run.failure_cause = machine->failure_cause();
     if (run.outcome && !watch.findings_lost()) {
       findings.finish(source_lines_read(*run.outcome), read_past_the_end(*run.outcome));
@@ -188,8 +191,9 @@ int check_run(const ProgramFacts& program, const Request& request) {
     }
     FindingsTeller teller(program, source, Telling::check);
     findings::FileFindings findings(rules_of(program), detail::file_word(source), teller.tell());
+    // Read ahead as a conversion reads: the result's requests go to no file either way.
     const WatchedRun run = watched_run<Program>(source, "", findings, true,
-                                                host::QuietMachine::ResultWrites::each_at_once);
+                                                host::QuietMachine::ResultWrites::gathered);
     if (!run.outcome) {
       say(program, services::kProgramTooBig);
       return kStatusFailed;

@@ -115,6 +115,27 @@ TEST(Check, WithoutASourceIsAWrongCommandLine) {
             "Try 'gpnconv --help' for more information.\n");
 }
 
+// A check takes the result's requests in blocks, as a conversion writes them: a line with
+// findings in any block, the last among them, is told, in order, and told once.
+TEST(Check, TellsEveryLineOfALargeSourceWhateverBlockItsResultFallsIn) {
+  TempDirectory directory;
+  std::string source;
+  std::string expected;
+  for (int line = 1; line <= 20'000; ++line) {
+    if (line % 997 == 0 || line == 19'999) {
+      source += "  1001  1.000  2.5\r\n";
+      expected += "BIG.GPN:" + std::to_string(line) +
+                  ": \"2.5\" becomes \"25.\": multiplied by 10, not 1000\n";
+    } else {
+      source += "  " + std::to_string(line) + "  1.500  2.250\r\n";
+    }
+  }
+  TempDirectory::write_file("BIG.GPN", source + "END\r\n");
+  const Ended ended = run_without_terminal({kGpnconv, "--check", "BIG.GPN"});
+  EXPECT_EQ(ended.output, expected + "1 of 1 file has findings\n");
+  EXPECT_EQ(ended.status, 1);
+}
+
 // The generated sources of the benchmarks are faithful listings: not one finding.
 TEST(Check, FindsNothingInTheBenchmarksSources) {
   TempDirectory directory;
