@@ -181,6 +181,13 @@ TEST(CommandLineEndings, AnEndingSignalLeavesEveryWholeRequestAndIsTheStatus) {
   }
 }
 
+/// SRC, `many` data lines of `listing` and the end its program needs; what the program makes of it.
+std::string write_whole_source(const Listing& listing, std::size_t many) {
+  TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) + "END\r\n" +
+                                       (listing.head.empty() ? "" : "END\r\n"));
+  return listing.head + repeated(listing.converted_line, many);
+}
+
 // A run into a pipe: its status and standard error, and what the reader got before it left.
 struct PipedRun {
   int status = -1;
@@ -233,9 +240,7 @@ TEST(CommandLineEndings, AReaderThatLeavesEndsTheRunAlikeGatheredOrNot) {
   for (const Listing& listing : kListings) {
     TempDirectory directory;
     const std::size_t many = 200'000;  // far more than a pipe holds
-    TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) + "END\r\n" +
-                                         (listing.head.empty() ? "" : "END\r\n"));
-    const std::string whole = listing.head + repeated(listing.converted_line, many);
+    const std::string whole = write_whole_source(listing, many);
     // Gone before the first write: both ways fail at the first request, with the same line.
     const PipedRun gathered = run_into_pipe({listing.program, "SRC", "-"}, 0);
     const PipedRun at_once = run_into_pipe({listing.program, "-u", "SRC", "-"}, 0);
@@ -285,9 +290,7 @@ TEST(CommandLineEndings, AnEndingSignalWhileThePipeIsFullLeavesWholeRequests) {
       const std::string what = std::string(listing.name) + " " + std::to_string(taken);
       TempDirectory directory;
       const std::size_t many = 100'000;
-      TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) +
-                                           "END\r\n" + (listing.head.empty() ? "" : "END\r\n"));
-      const std::string whole = listing.head + repeated(listing.converted_line, many);
+      const std::string whole = write_whole_source(listing, many);
       int result[2];
       ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
       const pid_t child = start({listing.program, "SRC", "-"}, result[1]);
@@ -340,9 +343,7 @@ TEST(CommandLineEndings, AnEndingSignalInTheWaitForAFullPipeWritesNoByteTwice) {
   for (const Listing& listing : kListings) {
     TempDirectory directory;
     const std::size_t many = 100'000;  // blocks beyond what the pipe holds
-    TempDirectory::write_file("SRC", listing.head + repeated(listing.data_line, many) + "END\r\n" +
-                                         (listing.head.empty() ? "" : "END\r\n"));
-    const std::string whole = listing.head + repeated(listing.converted_line, many);
+    const std::string whole = write_whole_source(listing, many);
     int result[2];
     ASSERT_EQ(::pipe2(result, O_CLOEXEC), 0);
     // Larger than a gathered block, so that the room made holds all its handler writes.
